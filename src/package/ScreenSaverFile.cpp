@@ -1,0 +1,271 @@
+#include "ScreenSaverFile.h"
+
+#include <sys/stat.h>
+
+#include "AtomicFile.h"
+#include "FileFound.h"
+#include "FileSource.h"
+#include "PackageFormat.h"
+
+namespace kinora {
+
+namespace {
+
+constexpr uint64_t kTrailerBytes = 8;
+
+uint32_t ReadPlain(TFileStream& Stream) {
+  uint8_t B[4];
+  Stream.ReadBuffer(B, 4);
+  return uint32_t(B[0]) | uint32_t(B[1]) << 8 | uint32_t(B[2]) << 16 | uint32_t(B[3]) << 24;
+}
+
+void AppendPlain(std::vector<uint8_t>& Bytes, uint32_t V) {
+  for (int I = 0; I < 4; ++I) Bytes.push_back(static_cast<uint8_t>(V >> (8 * I)));
+}
+
+// True when [Position, Position + Size) lies inside a file of FileSize bytes.
+bool StretchInside(int32_t Size, int32_t Position, uint64_t FileSize) {
+  return Size >= 0 && Position >= 0 && uint64_t(Position) + uint64_t(Size) <= FileSize;
+}
+
+void FillList(TItemList& List, std::vector<TItemRecord>& Records) {
+  for (auto& Record : Records) List.AddItem() = std::move(Record);
+}
+
+}  // namespace
+
+TScreenSaverFile::TScreenSaverFile() { ResetDefaults(); }
+
+TScreenSaverFile::~TScreenSaverFile() { Close(); }
+
+bool TScreenSaverFile::ResetDefaults() {
+  std::string Kept = Row63;
+  static_cast<TPackageSettings&>(*this) = TPackageSettings{};
+  Row63 = std::move(Kept);
+  ShowList.Clear();
+  MusicList.Clear();
+  return true;
+}
+
+bool TScreenSaverFile::ReadPackage() {
+  if (!Stream) return false;
+  TDecodedPackage Decoded;
+  Decoded.Settings = *this;
+  TDecodeResult Result;
+  {
+    TFileSource Source(*Stream);
+    Result = DecodeSettingsBlock(Source, Decoded, [this](const TItemRecord& Item) {
+      return !DropMissingFiles || Item.Location != kLocationOutsideFile || FileFound(Item.FileName);
+    });
+  }
+  LastError = Result.Message();
+  FMagicMissing = Result.Status == TDecodeStatus::BadMagic;
+  if (FMagicMissing) return false;
+  if (!Result.Ok()) {
+    ResetDefaults();
+    return false;
+  }
+  static_cast<TPackageSettings&>(*this) = std::move(Decoded.Settings);
+  FillList(ShowList, Decoded.ShowList);
+  FillList(MusicList, Decoded.MusicList);
+  return true;
+}
+
+bool TScreenSaverFile::WritePackage() {
+  if (!Stream) return false;
+  Magic = kPackageSignature;
+  Version = kWriterVersion;
+  std::vector<uint8_t> Block = EncodeSettingsBlock(*this, ShowList, MusicList);
+  Stream->WriteBuffer(Block.data(), Block.size());
+  return true;
+}
+
+void TScreenSaverFile::CloseStream() {
+  Stream.reset();
+  Opened = false;
+}
+
+bool TScreenSaverFile::OpenAttached(const std::string& AFileName) {
+  FileName = AFileName;
+  LastError.clear();
+  if (!FileFound(AFileName)) {
+    LastError = "file not found";
+    return false;
+  }
+  try {
+    Stream = std::make_unique<TFileStream>(AFileName, TFileStream::fmOpenRead);
+    uint64_t Size = Stream->Size();
+    if (Size < kTrailerBytes) {
+      LastError = "not a media package: no trailer signature";
+      CloseStream();  // the trailer cannot even be read
+      return false;
+    }
+    Stream->Seek(Size - 4);
+    if (ReadPlain(*Stream) != kPackageSignature) {
+      LastError = "not a media package: no trailer signature";
+      return false;
+    }
+    Stream->Seek(Size - kTrailerBytes);
+    uint32_t Offset = ReadPlain(*Stream);
+    Stream->Seek(Offset);
+    ShowList.Clear();
+    MusicList.Clear();
+    if (!ReadPackage() && !FMagicMissing) {
+      CloseStream();
+      return false;
+    }
+    SettingsOffset = Offset;
+    Opened = true;
+    return true;
+  } catch (const EFileError& E) {
+    LastError = E.what();
+    CloseStream();
+    return false;
+  }
+}
+
+bool TScreenSaverFile::OpenFile(const std::string& AFileName, bool Writable) {
+  FileName = AFileName;
+  LastError.clear();
+  if (!FileFound(AFileName)) {
+    LastError = "file not found";
+    return false;
+  }
+  try {
+    Stream = std::make_unique<TFileStream>(AFileName, Writable ? TFileStream::fmOpenReadWrite
+                                                               : TFileStream::fmOpenRead);
+    Stream->Seek(0);
+    ShowList.Clear();
+    MusicList.Clear();
+    if (!ReadPackage() && !FMagicMissing) {
+      CloseStream();
+      return false;
+    }
+    SettingsOffset = -1;
+    Opened = true;
+    return true;
+  } catch (const EFileError& E) {
+    LastError = E.what();
+    CloseStream();
+    return false;
+  }
+}
+
+bool TScreenSaverFile::Close() {
+  if (Stream) {
+    CloseStream();
+    FileName.clear();
+  }
+  SettingsOffset = -1;
+  ResetDefaults();
+  return true;
+}
+
+bool TScreenSaverFile::SaveSettings() {
+  if (!Stream) return false;
+  // A standalone file is rewritten through its own stream, which must allow
+  // writing; an attached package is always written as a new file.
+  if (SettingsOffset < 0 && !Stream->Writable())
+    throw EFileError("cannot save: " + FileName + " was opened read-only");
+  Magic = kPackageSignature;
+  Version = kWriterVersion;
+  ReplaceFile(EncodeSettingsBlock(*this, ShowList, MusicList));
+  return true;
+}
+
+// Writes the new file beside the old one and renames it over it, so a failed
+// save leaves the old file whole; an attached package keeps its media data.
+void TScreenSaverFile::ReplaceFile(const std::vector<uint8_t>& Block) {
+  const std::string Path = Stream->FileName();
+  TAtomicFile Out(Path);
+  if (SettingsOffset >= 0) {
+    Out.CopyFrom(Stream->Handle(), 0, static_cast<uint64_t>(SettingsOffset));
+    std::vector<uint8_t> Trailer;
+    AppendPlain(Trailer, static_cast<uint32_t>(SettingsOffset));
+    AppendPlain(Trailer, kPackageSignature);
+    Out.Write(Block.data(), Block.size());
+    Out.Write(Trailer.data(), Trailer.size());
+  } else {
+    Out.Write(Block.data(), Block.size());
+  }
+  Out.Commit(FileModeOr(Path, 0644));
+  const bool Writable = Stream->Writable();
+  Stream = std::make_unique<TFileStream>(Path, Writable ? TFileStream::fmOpenReadWrite : TFileStream::fmOpenRead);
+  Stream->Seek(Stream->Size());
+}
+
+void TScreenSaverFile::ExtractToFile(const std::string& Source, const std::string& Dest,
+                                     std::string& ResultName, int32_t Size, int32_t Position) {
+  ResultName.clear();
+  TFileStream In(Source, TFileStream::fmOpenRead);
+  if (!StretchInside(Size, Position, In.Size())) return;
+  TAtomicFile Out(Dest);
+  try {
+    Out.CopyFrom(In.Handle(), static_cast<uint64_t>(Position), static_cast<uint64_t>(Size));
+    Out.Commit(0600);
+  } catch (const EFileError&) {
+    return;  // a failed copy is an empty result name, not an error
+  }
+  ResultName = Dest;
+}
+
+bool TScreenSaverFile::LoadToStream(const std::string& Source, std::vector<uint8_t>& Stream,
+                                    int32_t Size, int32_t Position) {
+  TFileStream In(Source, TFileStream::fmOpenRead);
+  Stream.clear();
+  if (!StretchInside(Size, Position, In.Size())) return false;
+  try {
+    Stream.resize(static_cast<size_t>(Size));
+    In.Seek(static_cast<uint64_t>(Position));
+    In.ReadBuffer(Stream.data(), Stream.size());
+    return true;
+  } catch (const EFileError&) {
+    Stream.clear();
+    return false;
+  }
+}
+
+void TScreenSaverFile::GetTransitionStyles(std::array<int32_t, kMaxTransitionStyles>& Styles,
+                                           int& Count) const {
+  Count = TransitionStyleCount;
+  for (int I = 0; I < Count; ++I) Styles[static_cast<size_t>(I)] = TransitionStyles[static_cast<size_t>(I)];
+}
+
+void TScreenSaverFile::Changed() {
+  if (OnChange) OnChange(*this);
+}
+
+template <typename T>
+void TScreenSaverFile::SetField(T& Field, T Value) {
+  if (Field == Value) return;
+  Field = Value;
+  Changed();
+}
+
+void TScreenSaverFile::SetCaptionFont(const TFont& Value) {
+  CaptionFont = Value;
+  CaptionFont.Style &= kFontStyleMask;
+  Changed();
+}
+
+void TScreenSaverFile::SetDisableMouse(uint8_t Value) { SetField(DisableMouse, Value); }
+void TScreenSaverFile::SetMediaPlayOrder(uint8_t Value) { SetField(MediaPlayOrder, Value); }
+void TScreenSaverFile::SetCaptionLocation(uint8_t Value) { SetField(CaptionLocation, Value); }
+void TScreenSaverFile::SetDisableKeyPress(uint8_t Value) { SetField(DisableKeyPress, Value); }
+void TScreenSaverFile::SetImageInterval(int32_t Value) { SetField(ImageInterval, Value); }
+void TScreenSaverFile::SetImageEnlargeFit(uint8_t Value) { SetField(ImageEnlargeFit, Value); }
+void TScreenSaverFile::SetImageTile(uint8_t Value) { SetField(ImageTile, Value); }
+void TScreenSaverFile::SetImageRandomPosition(uint8_t Value) { SetField(ImageRandomPosition, Value); }
+void TScreenSaverFile::SetMovieDisplaySize(uint8_t Value) { SetField(MovieDisplaySize, Value); }
+void TScreenSaverFile::SetMovieRandomPosition(uint8_t Value) { SetField(MovieRandomPosition, Value); }
+void TScreenSaverFile::SetMovieMute(uint8_t Value) { SetField(MovieMute, Value); }
+void TScreenSaverFile::SetFlashDisplaySize(uint8_t Value) { SetField(FlashDisplaySize, Value); }
+void TScreenSaverFile::SetFlashRandomPosition(uint8_t Value) { SetField(FlashRandomPosition, Value); }
+void TScreenSaverFile::SetFlashAllowMouse(uint8_t Value) { SetField(FlashAllowMouse, Value); }
+void TScreenSaverFile::SetAutoFlip(uint8_t Value) { SetField(AutoFlip, Value); }
+void TScreenSaverFile::SetMusicRandomOne(uint8_t Value) { SetField(MusicRandomOne, Value); }
+void TScreenSaverFile::SetMusicPlayOrder(uint8_t Value) { SetField(MusicPlayOrder, Value); }
+void TScreenSaverFile::SetMusicMute(uint8_t Value) { SetField(MusicMute, Value); }
+void TScreenSaverFile::SetMusicInterval(int32_t Value) { SetField(MusicInterval, Value); }
+
+}  // namespace kinora
