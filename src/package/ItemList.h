@@ -54,7 +54,9 @@ class TItemList {
   // Copies record Index into Item; leaves Item untouched when Index is out of range.
   void GetItem(int Index, TItemRecord& Item) const;
   // Direct read access for callers that only look (tools, tests).
-  const TItemRecord& operator[](int Index) const { return *FItems.at(Index); }
+  const TItemRecord& operator[](int Index) const { return *FItems.at(static_cast<size_t>(Index)); }
+  // Write access for tools that rewrite records in place (offsets, types).
+  TItemRecord& At(int Index) { return *FItems.at(static_cast<size_t>(Index)); }
 
   bool HasImage() const;
   bool HasFlash() const;

@@ -1,0 +1,31 @@
+#pragma once
+// Which media engines this build can create. No engine exists yet, so the
+// registry is empty and every probe says false; an engine plugs in by
+// registering its factory.
+
+#include <functional>
+#include <memory>
+
+namespace kinora {
+
+enum class TMediaEngineKind { Flash, RealMedia, MediaPlayer };
+
+class TMediaEngine {
+ public:
+  virtual ~TMediaEngine() = default;
+};
+
+using TMediaEngineFactory = std::function<std::unique_ptr<TMediaEngine>()>;
+
+// Sets the factory for Kind; an empty function removes it.
+void RegisterMediaEngine(TMediaEngineKind Kind, TMediaEngineFactory Factory);
+
+// Creates and frees one engine of Kind; true only when that worked (a factory
+// is registered, did not throw and returned an engine).
+bool ProbeMediaEngine(TMediaEngineKind Kind);
+
+bool ProbeFlash();
+bool ProbeRealMedia();
+bool ProbeMediaPlayer();
+
+}  // namespace kinora

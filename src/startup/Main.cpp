@@ -1,0 +1,16 @@
+// kinora: the screensaver program. Command-line arguments are ignored.
+
+#include <exception>
+#include <iostream>
+
+#include "platform/ProgramPath.h"
+#include "startup/Startup.h"
+
+int main() {
+  try {
+    return kinora::RunStartup(kinora::ProgramPath());
+  } catch (const std::exception& E) {
+    std::cerr << "kinora: " << E.what() << '\n';
+    return 1;
+  }
+}

@@ -1,0 +1,81 @@
+#include "Startup.h"
+
+#include <memory>
+
+#include "platform/MediaEngines.h"
+#include "platform/ProgramPath.h"
+#include "package/ScreenSaverFile.h"
+#include "platform/TempFolder.h"
+
+namespace kinora {
+
+TSingleFile* Package = nullptr;
+uint8_t FlashAvailable = 0;
+uint8_t RealAvailable = 0;
+uint8_t MediaPlayerAvailable = 0;
+std::string TempFolder;
+std::string PackageFileName;
+std::string ProgramFolder;
+uint8_t RunMode = 0;
+
+namespace {
+
+// Held here so that it is also removed when the process ends through exit().
+std::unique_ptr<TPrivateTempFolder> PrivateTempFolder;
+
+uint8_t Probe(bool (*AProbe)()) {
+  try {
+    return AProbe() ? 1 : 0;
+  } catch (...) {
+    return 0;
+  }
+}
+
+void InitApplication() {
+  // Nothing yet: the GUI toolkit is set up here once the player exists.
+}
+
+void CreateRunModeWindow(uint8_t /*Mode*/) {
+  // No window yet: the player comes with a later change. Until then the
+  // program opens its package and ends.
+}
+
+}  // namespace
+
+void StartupAcquire(const std::string& AProgramPath) {
+  Package = nullptr;
+  InitApplication();
+  FlashAvailable = Probe(&ProbeFlash);
+  RealAvailable = Probe(&ProbeRealMedia);
+  MediaPlayerAvailable = Probe(&ProbeMediaPlayer);
+  Package = new TSingleFile;
+  Package->OpenAttached(AProgramPath);  // no package is not an error here
+  PrivateTempFolder = std::make_unique<TPrivateTempFolder>();
+  TempFolder = PrivateTempFolder->Path();
+  PackageFileName = Package->FileName;
+  ProgramFolder = FolderOf(AProgramPath);
+  RunMode = 0;
+  CreateRunModeWindow(RunMode);
+}
+
+int StartupRelease() {
+  if (Package != nullptr) {
+    Package->Close();
+    delete Package;
+    Package = nullptr;
+  }
+  PrivateTempFolder.reset();
+  return 0;
+}
+
+int RunStartup(const std::string& AProgramPath) {
+  try {
+    StartupAcquire(AProgramPath);
+  } catch (...) {
+    StartupRelease();
+    throw;
+  }
+  return StartupRelease();
+}
+
+}  // namespace kinora

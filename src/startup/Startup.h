@@ -1,0 +1,36 @@
+#pragma once
+// Program start-up: probes the media engines, opens the package attached to
+// the program, makes the private temporary folder, and (once the player
+// exists) creates the window for the run mode; then releases everything.
+
+#include <cstdint>
+#include <string>
+
+namespace kinora {
+
+class TSingleFile;
+
+// Process-wide state set by the start-up.
+extern TSingleFile* Package;  // owned by the start-up
+extern uint8_t FlashAvailable;
+extern uint8_t RealAvailable;
+extern uint8_t MediaPlayerAvailable;
+extern std::string TempFolder;
+extern std::string PackageFileName;
+extern std::string ProgramFolder;
+extern uint8_t RunMode;
+
+// The steps up to and including creating the window for the run mode, with
+// AProgramPath as the program's path. Leaves the globals set for inspection;
+// StartupRelease() undoes it. Throws std::system_error when the private
+// temporary folder cannot be made.
+void StartupAcquire(const std::string& AProgramPath);
+
+// Closes and deletes the package (Package becomes null) and removes the
+// private temporary folder. Safe to call more than once. Returns the exit code.
+int StartupRelease();
+
+// StartupAcquire then StartupRelease; returns the exit code (0).
+int RunStartup(const std::string& AProgramPath);
+
+}  // namespace kinora
