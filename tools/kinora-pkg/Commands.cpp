@@ -1,0 +1,242 @@
+#include "Commands.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "OpenPackage.h"
+#include "PackageAssembler.h"
+#include "PackageJson.h"
+#include "package/PackageFormat.h"
+#include "package/SafeName.h"
+#include "platform/ProgramPath.h"
+
+namespace kinora::pkg {
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+// Splits Args into positional arguments and --options; options named in
+// WithValue take the next argument.
+struct TParsed {
+  std::vector<std::string> Positional;
+  std::map<std::string, std::string> Options;
+};
+
+TParsed Parse(const TArgs& Args, const std::set<std::string>& WithValue, const std::set<std::string>& Flags) {
+  TParsed P;
+  for (size_t I = 0; I < Args.size(); ++I) {
+    const std::string& A = Args[I];
+    if (WithValue.count(A)) {
+      if (I + 1 >= Args.size()) throw EToolError(A + " needs a value");
+      P.Options[A] = Args[++I];
+    } else if (Flags.count(A)) {
+      P.Options[A] = "";
+    } else if (A.size() > 1 && A[0] == '-') {
+      throw EToolError("unknown option " + A);
+    } else {
+      P.Positional.push_back(A);
+    }
+  }
+  return P;
+}
+
+void ExpectPositional(const TParsed& P, size_t Count, const char* Usage) {
+  if (P.Positional.size() != Count) throw EToolError(std::string("usage: kinora-pkg ") + Usage);
+}
+
+std::string DefaultHost() { return FolderOf(ProgramPath()) + "/kinora"; }
+
+// Host executables keep their permission bits; standalone packages are data.
+mode_t HostMode(const std::string& Host) { return FileModeOr(Host, 0755); }
+
+// Signatures, versions and colours read best in hexadecimal.
+void PrintValue(std::ostream& Out, const std::string& Key, const nlohmann::ordered_json& Value) {
+  Out << Key << ": ";
+  const bool Hex = Key == "Magic" || Key == "Version" || Key.find("Color") != std::string::npos;
+  if (Value.is_string()) {
+    Out << Value.get<std::string>();
+  } else if (Hex && Value.is_number_unsigned()) {
+    char Buffer[16];
+    std::snprintf(Buffer, sizeof Buffer, "0x%08llX", static_cast<unsigned long long>(Value.get<uint64_t>()));
+    Out << Buffer;
+  } else {
+    Out << Value.dump();
+  }
+  Out << "\n";
+}
+
+void PrintText(const nlohmann::ordered_json& J, std::ostream& Out) {
+  for (const auto& [Key, Value] : J.items()) {
+    if (Key == "ShowList" || Key == "MusicList") {
+      Out << Key << ": " << Value.size() << " item(s)\n";
+      for (size_t I = 0; I < Value.size(); ++I) {
+        Out << "  [" << I << "]";
+        for (const auto& [K, V] : Value[I].items()) Out << " " << K << "=" << V.dump();
+        Out << "\n";
+      }
+    } else {
+      PrintValue(Out, Key, Value);
+    }
+  }
+}
+
+json ReadManifest(const std::string& Path) {
+  std::ifstream In(Path);
+  if (!In) throw EToolError("cannot open " + Path);
+  try {
+    return json::parse(In);
+  } catch (const json::parse_error& E) {
+    throw EToolError(Path + ": " + E.what());
+  }
+}
+
+std::string Resolve(const std::string& Base, const json& Source, const std::string& Key) {
+  if (!Source.is_string()) throw EToolError(Key + " must be a path");
+  fs::path P = Source.get<std::string>();
+  return (P.is_absolute() ? P : fs::path(Base) / P).string();
+}
+
+// Embeds the file a "Source" key names and fills in where its data lie.
+void EmbedSource(TPackageAssembler& Assembler, const std::string& Path, std::string& Name, int32_t& Position,
+                 int32_t& Size) {
+  if (!fs::is_regular_file(Path)) throw EToolError("source file " + Path + " not found");
+  Position = Assembler.AppendFile(Path, Size);
+  if (Name.empty()) Name = fs::path(Path).filename().string();
+}
+
+void EmbedListSources(TPackageAssembler* Assembler, const json& Manifest, const char* Key, TItemList& List,
+                      const std::string& Base) {
+  if (!Manifest.contains(Key)) return;
+  for (int I = 0; I < List.Count(); ++I) {
+    const json& Entry = Manifest[Key][static_cast<size_t>(I)];
+    TItemRecord& Item = List.At(I);
+    if (Entry.contains("Source")) {
+      const std::string Where = std::string(Key) + "[" + std::to_string(I) + "].Source";
+      if (!Assembler) throw EToolError(Where + ": a standalone package carries no media");
+      EmbedSource(*Assembler, Resolve(Base, Entry["Source"], Where), Item.FileName, Item.Location, Item.Size);
+    }
+    if (!Entry.contains("FileType")) Item.FileType = ExtensionOf(Item.FileName);
+  }
+}
+
+void EmbedPicture(TPackageAssembler* Assembler, const json& Manifest, const char* Key, std::string& Name,
+                  int32_t& Position, int32_t& Size, const std::string& Base) {
+  if (!Manifest.contains(Key)) return;
+  if (!Assembler) throw EToolError(std::string(Key) + ": a standalone package carries no media");
+  EmbedSource(*Assembler, Resolve(Base, Manifest[Key], Key), Name, Position, Size);
+}
+
+// A name for an extracted file that no earlier extraction of this run took.
+std::string UniqueName(std::set<std::string>& Taken, const std::string& Name) {
+  std::string Candidate = Name;
+  for (int N = 2; !Taken.insert(Candidate).second; ++N) {
+    fs::path P = Name;
+    Candidate = P.stem().string() + "-" + std::to_string(N) + P.extension().string();
+  }
+  return Candidate;
+}
+
+bool EmbeddedPicture(const std::string& Name, int32_t Position) { return !Name.empty() && Position >= 0; }
+
+}  // namespace
+
+void CommandInfo(const TArgs& Args, std::ostream& Out) {
+  TParsed P = Parse(Args, {}, {"--json"});
+  ExpectPositional(P, 1, "info [--json] FILE");
+  TSingleFile Package;
+  OpenPackage(Package, P.Positional[0], false);
+  nlohmann::ordered_json J = PackageToJson(Package);
+  if (P.Options.count("--json"))
+    Out << J.dump(2) << "\n";
+  else
+    PrintText(J, Out);
+}
+
+void CommandBuild(const TArgs& Args, std::ostream& Out) {
+  TParsed P = Parse(Args, {"-o", "--host", "--base"}, {"--standalone"});
+  ExpectPositional(P, 1, "build MANIFEST.json -o OUT [--host EXE | --standalone] [--base DIR]");
+  if (!P.Options.count("-o")) throw EToolError("build needs -o OUT");
+  const bool Standalone = P.Options.count("--standalone");
+  if (Standalone && P.Options.count("--host")) throw EToolError("--host and --standalone exclude each other");
+  const std::string ManifestPath = P.Positional[0];
+  const std::string Base =
+      P.Options.count("--base") ? P.Options["--base"] : fs::absolute(ManifestPath).parent_path().string();
+  const std::string Host = P.Options.count("--host") ? P.Options["--host"] : DefaultHost();
+
+  json Manifest = ReadManifest(ManifestPath);
+  TSingleFile Package;
+  JsonToPackage(Manifest, Package);
+  TPackageAssembler Assembler(P.Options["-o"]);
+  TPackageAssembler* Media = Standalone ? nullptr : &Assembler;
+  if (!Standalone) Assembler.AppendHost(Host);
+  EmbedListSources(Media, Manifest, "ShowList", Package.ShowList, Base);
+  EmbedListSources(Media, Manifest, "MusicList", Package.MusicList, Base);
+  EmbedPicture(Media, Manifest, "BackgroundPictureSource", Package.BackgroundPicture, Package.BackgroundPicturePosition,
+               Package.BackgroundPictureSize, Base);
+  EmbedPicture(Media, Manifest, "BannerPictureSource", Package.BannerPicture, Package.BannerPicturePosition,
+               Package.BannerPictureSize, Base);
+  Assembler.Finish(Package, !Standalone, Standalone ? 0644 : HostMode(Host));
+  Out << "wrote " << P.Options["-o"] << "\n";
+}
+
+void CommandExtract(const TArgs& Args, std::ostream& Out) {
+  TParsed P = Parse(Args, {}, {});
+  ExpectPositional(P, 2, "extract FILE DIR");
+  const std::string File = P.Positional[0], Dir = P.Positional[1];
+  TSingleFile Package;
+  OpenPackage(Package, File, false);
+  fs::create_directories(Dir);
+  std::set<std::string> Taken;
+  auto Extract = [&](const std::string& What, const std::string& Name, int32_t Size, int32_t Position) {
+    const std::string Dest = ExtractionPath(Dir, UniqueName(Taken, SafeFileName(Name)));
+    std::string Result;
+    Package.ExtractToFile(File, Dest, Result, Size, Position);
+    if (Result.empty()) throw EToolError(What + ": its data lie outside " + File);
+    Out << Dest << "\n";
+  };
+  for (const auto& [ListName, List] : {std::pair{"ShowList", &Package.ShowList}, {"MusicList", &Package.MusicList}})
+    for (int I = 0; I < List->Count(); ++I) {
+      const TItemRecord& Item = (*List)[I];
+      if (Item.Location >= 0)
+        Extract(std::string(ListName) + "[" + std::to_string(I) + "]", Item.FileName, Item.Size, Item.Location);
+    }
+  if (EmbeddedPicture(Package.BackgroundPicture, Package.BackgroundPicturePosition))
+    Extract("BackgroundPicture", Package.BackgroundPicture, Package.BackgroundPictureSize,
+            Package.BackgroundPicturePosition);
+  if (EmbeddedPicture(Package.BannerPicture, Package.BannerPicturePosition))
+    Extract("BannerPicture", Package.BannerPicture, Package.BannerPictureSize, Package.BannerPicturePosition);
+}
+
+void CommandRehost(const TArgs& Args, std::ostream& Out) {
+  TParsed P = Parse(Args, {"-o", "--host"}, {});
+  ExpectPositional(P, 1, "rehost IN -o OUT [--host EXE]");
+  if (!P.Options.count("-o")) throw EToolError("rehost needs -o OUT");
+  const std::string In = P.Positional[0];
+  const std::string Host = P.Options.count("--host") ? P.Options["--host"] : DefaultHost();
+  TSingleFile Package;
+  OpenPackage(Package, In, false);
+  if (!IsAttached(Package)) throw EToolError(In + " is a standalone package: it carries no media to move");
+  TPackageAssembler Assembler(P.Options["-o"]);
+  Assembler.AppendHost(Host);
+  auto Move = [&](int32_t& Position, int32_t Size) {
+    if (Size < 0) throw EToolError("negative data size in " + In);
+    Position = Assembler.AppendData(In, static_cast<uint64_t>(Position), static_cast<uint64_t>(Size));
+  };
+  for (TItemList* List : {&Package.ShowList, &Package.MusicList})
+    for (int I = 0; I < List->Count(); ++I) {
+      TItemRecord& Item = List->At(I);
+      if (Item.Location >= 0) Move(Item.Location, Item.Size);
+    }
+  if (EmbeddedPicture(Package.BackgroundPicture, Package.BackgroundPicturePosition))
+    Move(Package.BackgroundPicturePosition, Package.BackgroundPictureSize);
+  if (EmbeddedPicture(Package.BannerPicture, Package.BannerPicturePosition))
+    Move(Package.BannerPicturePosition, Package.BannerPictureSize);
+  Assembler.Finish(Package, true, HostMode(Host));
+  Out << "wrote " << P.Options["-o"] << "\n";
+}
+
+}  // namespace kinora::pkg
