@@ -5,32 +5,11 @@
 
 #include <cstdint>
 
+#include "graphics/Geometry.h"
 #include "platform/Random.h"
 #include "platform/Screen.h"
 
 namespace kinora {
-
-// Right and Bottom are exclusive.
-struct TRect {
-  int32_t Left = 0;
-  int32_t Top = 0;
-  int32_t Right = 0;
-  int32_t Bottom = 0;
-
-  int32_t Width() const { return Right - Left; }
-  int32_t Height() const { return Bottom - Top; }
-  bool operator==(const TRect&) const = default;
-};
-
-struct TPoint {
-  int32_t X = 0;
-  int32_t Y = 0;
-  bool operator==(const TPoint&) const = default;
-};
-
-// A * B / C with a 64-bit intermediate, rounded to nearest with halves away
-// from zero; -1 when C is 0 or the result does not fit in int32_t.
-int32_t MulDiv(int32_t A, int32_t B, int32_t C);
 
 // A W x H picture scaled to DW wide, then shrunk to DH high if it is taller,
 // centred in a DW x DH box.
