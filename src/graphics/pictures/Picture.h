@@ -1,0 +1,44 @@
+#pragma once
+// Pictures from files: one registry from file extension (compared without
+// case) to decoder. The extension alone chooses the decoder; content is
+// never sniffed across formats, so a file never reaches a decoder its name
+// does not ask for. Every decoder yields a TBitmap (32-bit XRGB).
+
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "graphics/Bitmap.h"
+
+namespace kinora {
+
+// A picture that cannot be read: a one-line reason, naming the format.
+class EPictureError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Lets a decoder that can scale while decoding (JPEG) deliver a smaller
+// picture when the caller will shrink it anyway: when FitToBox, the picture
+// will be fitted into BoxWidth x BoxHeight keeping its aspect ratio, and a
+// decoder may return any size at least as large as that fit, never smaller.
+struct TDecodeHint {
+  bool FitToBox = false;
+  int32_t BoxWidth = 0;
+  int32_t BoxHeight = 0;
+};
+
+// Decodes the file by its extension. Throws EPictureError.
+void LoadPicture(const std::string& FileName, TBitmap& Out, const TDecodeHint& Hint = {});
+// The same for bytes in memory, with the extension given ("jpg", ".PNG").
+void LoadPictureFromMemory(std::span<const uint8_t> Bytes, std::string_view Extension, TBitmap& Out,
+                           const TDecodeHint& Hint = {});
+// True when Extension (with or without its dot, any case) has a decoder.
+bool IsRegisteredExtension(std::string_view Extension);
+// The registered extensions, lower case, without dots.
+std::vector<std::string> RegisteredExtensions();
+
+}  // namespace kinora
