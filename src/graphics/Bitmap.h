@@ -22,8 +22,9 @@ class TBitmap {
   TBitmap(int32_t Width, int32_t Height) { SetSize(Width, Height); }
   TBitmap(const TBitmap& Other);
   TBitmap& operator=(const TBitmap& Other);
-  TBitmap(TBitmap&&) noexcept = default;
-  TBitmap& operator=(TBitmap&&) noexcept = default;
+  // Moving leaves Other empty (0 x 0, no memory), never half-set.
+  TBitmap(TBitmap&& Other) noexcept;
+  TBitmap& operator=(TBitmap&& Other) noexcept;
 
   // Resizes; the content is undefined afterwards. Keeps the memory when the
   // new size fits, so bitmaps reused from frame to frame do not touch fresh
@@ -46,11 +47,17 @@ class TBitmap {
   static constexpr int64_t kMaxPixels = 400LL * 1000 * 1000;
 
  private:
+  // Pixels live in aligned blocks from std::aligned_alloc (whole cache
+  // lines, huge pages for frames), released with std::free.
+  struct TAlignedDelete {
+    void operator()(TPixel* P) const noexcept;
+  };
+
   int32_t FWidth = 0;
   int32_t FHeight = 0;
   size_t FStride = 0;
   size_t FCapacity = 0;  // pixels allocated
-  std::unique_ptr<TPixel[]> FPixels;
+  std::unique_ptr<TPixel[], TAlignedDelete> FPixels;
 };
 
 }  // namespace kinora

@@ -1,9 +1,11 @@
 #pragma once
 // One seedable random generator for the program. Seeded once from the clock
-// unless someone (a test) seeds it.
+// unless someone (a test, a tool) seeds it. Not synchronised: each generator
+// belongs to one thread (the program's to the main thread); the random
+// transition styles draw thousands of numbers a frame, so a draw must cost
+// no more than the engine step.
 
 #include <cstdint>
-#include <mutex>
 #include <random>
 
 namespace kinora {
@@ -18,7 +20,6 @@ class TRandom {
   int32_t Next(int32_t N);
 
  private:
-  std::mutex FMutex;
   std::mt19937 FEngine;
 };
 

@@ -11,8 +11,14 @@
 #include <string>
 #include <vector>
 
+#include <algorithm>
+
 #include "Frame.h"
 #include "TestPictures.h"
+#include "background/Background.h"
+#include "graphics/pictures/Picture.h"
+#include "platform/Screen.h"
+#include "player/ImagePreparer.h"
 
 namespace {
 
@@ -21,19 +27,59 @@ using namespace kinora;
 const char* const kUsage =
     "usage: kinora-render transition --style N --progress P [--step S] [--seed K]\n"
     "                                --from OLD.png --to NEW.png -o OUT.png\n"
-    "       kinora-render gallery -o GALLERY.png [--size WxH]\n";
+    "       kinora-render gallery -o GALLERY.png [--size WxH]\n"
+    "       kinora-render image FILE -o OUT.png\n"
+    "       kinora-render background --size WxH --mode M [--color C] [--begin C] [--end C]\n"
+    "                                [--direction D] [--picture FILE --picture-mode PM] -o OUT.png\n"
+    "       kinora-render compose --size WxH [--fit] [--tile] [--random --seed K]\n"
+    "                             [--background BG.png] FILE -o OUT.png\n";
 
 struct TUsageError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Options with values, flags (stored as "1") and at most one positional
+// argument (stored under "").
 std::map<std::string, std::string> Options(int argc, char** argv) {
+  static const char* const kFlags[] = {"--fit", "--tile", "--random"};
   std::map<std::string, std::string> O;
-  for (int I = 2; I < argc; I += 2) {
-    if (I + 1 >= argc) throw TUsageError(std::string(argv[I]) + " needs a value");
-    O[argv[I]] = argv[I + 1];
+  for (int I = 2; I < argc; ++I) {
+    const std::string A = argv[I];
+    if (std::find(std::begin(kFlags), std::end(kFlags), A) != std::end(kFlags)) {
+      O[A] = "1";
+    } else if (A.size() > 1 && A[0] == '-') {
+      if (I + 1 >= argc) throw TUsageError(A + " needs a value");
+      O[A] = argv[++I];
+    } else {
+      if (O.count("")) throw TUsageError("more than one file given");
+      O[""] = A;
+    }
   }
   return O;
+}
+
+TScreenSize Size(const std::map<std::string, std::string>& O) {
+  int W = 0, H = 0;
+  auto It = O.find("--size");
+  if (It == O.end()) throw TUsageError("missing --size");
+  if (std::sscanf(It->second.c_str(), "%dx%d", &W, &H) != 2 || W < 1 || H < 1 || W > 16384 || H > 16384)
+    throw TUsageError("--size needs WxH between 1x1 and 16384x16384");
+  return {W, H};
+}
+
+// Colours and other 32-bit values: decimal or 0x hexadecimal.
+uint32_t Word(const std::map<std::string, std::string>& O, const std::string& Key, uint32_t Default) {
+  auto It = O.find(Key);
+  if (It == O.end()) return Default;
+  size_t Used = 0;
+  unsigned long long V = 0;
+  try {
+    V = std::stoull(It->second, &Used, 0);
+  } catch (const std::exception&) {
+    Used = 0;
+  }
+  if (Used != It->second.size() || V > 0xFFFFFFFFull) throw TUsageError(Key + " needs a 32-bit number");
+  return static_cast<uint32_t>(V);
 }
 
 int Number(const std::map<std::string, std::string>& O, const std::string& Key, int Default, int Low, int High) {
@@ -132,6 +178,61 @@ int Gallery(const std::map<std::string, std::string>& O) {
   return 0;
 }
 
+int Image(const std::map<std::string, std::string>& O) {
+  TBitmap Picture;
+  LoadPicture(Required(O, ""), Picture);
+  if (Picture.Empty()) throw std::runtime_error("the picture is empty");
+  Save(ToImage(Picture), Required(O, "-o"));
+  return 0;
+}
+
+int Background(const std::map<std::string, std::string>& O) {
+  const TScreenSize S = Size(O);
+  TBitmap Canvas(S.Width, S.Height);
+  Canvas.Fill(RGBPixel(0, 0, 0));
+  TBackground Painter(Canvas, S.Width, S.Height);
+  // The order the player sets them in; each real change repaints.
+  Painter.SetMode(static_cast<uint8_t>(Number(O, "--mode", 0, 0, 255)));
+  Painter.SetBeginColor(Word(O, "--begin", 0xFFFFFF));
+  Painter.SetEndColor(Word(O, "--end", 0));
+  Painter.SetColor(Word(O, "--color", 0));
+  Painter.SetDirection(static_cast<uint8_t>(Number(O, "--direction", 0, 0, 255)));
+  if (O.count("--picture")) {
+    Painter.SetPictureFile(O.at("--picture"));
+    Painter.SetPictureMode(static_cast<uint8_t>(Number(O, "--picture-mode", 1, 0, 255)));
+  }
+  Painter.Paint();
+  Save(ToImage(Canvas), Required(O, "-o"));
+  return 0;
+}
+
+int Compose(const std::map<std::string, std::string>& O) {
+  const TScreenSize S = Size(O);
+  TBitmap Background(S.Width, S.Height);
+  Background.Fill(RGBPixel(0, 0, 0));
+  if (O.count("--background")) {
+    const TBitmap Given = Load(O.at("--background"));
+    if (Given.Width() != S.Width || Given.Height() != S.Height)
+      throw std::runtime_error("the background must have the frame's size");
+    Background = Given;
+  }
+  TSingleFile Package;  // settings of the composition, as a package holds them
+  Package.ImageEnlargeFit = O.count("--fit") ? 1 : 0;
+  Package.ImageTile = O.count("--tile") ? 1 : 0;
+  Package.ImageRandomPosition = O.count("--random") ? 1 : 0;
+  TItemRecord Item;
+  Item.Kind = ikImage;
+  Item.Location = kLocationOutsideFile;
+  Item.FileName = Required(O, "");
+  TRandom Random(static_cast<uint32_t>(Number(O, "--seed", 1, 0, INT32_MAX)));
+  TImagePreparer Preparer({&Package, "", ""});
+  TBitmap Frame;
+  if (Preparer.PrepareImage(Item, Background, Random, Frame, [] { return 0u; }) < 0)
+    throw std::runtime_error("cannot prepare " + Item.FileName);
+  Save(ToImage(Frame), Required(O, "-o"));
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -142,6 +243,9 @@ int main(int argc, char** argv) {
   try {
     if (Command == "transition") return Transition(Options(argc, argv));
     if (Command == "gallery") return Gallery(Options(argc, argv));
+    if (Command == "image") return Image(Options(argc, argv));
+    if (Command == "background") return Background(Options(argc, argv));
+    if (Command == "compose") return Compose(Options(argc, argv));
     std::fputs(kUsage, stderr);
   } catch (const TUsageError& E) {
     std::fprintf(stderr, "kinora-render: %s\n%s", E.what(), kUsage);

@@ -1,0 +1,286 @@
+// The rotated copy: every screen pixel looks up the picture pixel it comes
+// from, rotated about the pivot, rounded to the nearest pixel (ties to even).
+//
+// For one row the source coordinates are monotone in x (each step of the
+// double arithmetic is a monotone rounding), so the pixels that find a
+// source inside the picture form one run. The run is found by bisection with
+// the same arithmetic, and only its pixels are computed: rows and row ends
+// that miss the picture cost nothing, and the pixels inside need no bounds
+// check.
+//
+// The screen is walked in tiles: a screen row reads the picture along a
+// slanted line, one cache line and often one page per pixel, so a tile keeps
+// the picture rows it reads in cache while its screen rows reuse them.
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+#include "Draw.h"
+#include "PixelMath.h"
+#include "SimdLevel.h"
+
+#if defined(__SSE2__) && defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+namespace kinora {
+
+namespace {
+
+// Keeps the compiler from fusing a product with the addition after it (a
+// fused multiply-add rounds once where the rule rounds twice); the run
+// search and the vector loop must see the very same values.
+#if defined(__SSE2__) && defined(__x86_64__)
+inline double Rounded(double V) {
+  asm("" : "+x"(V));
+  return V;
+}
+inline __m128d Rounded(__m128d V) {
+  asm("" : "+x"(V));
+  return V;
+}
+#else
+inline double Rounded(double V) { return V; }
+#endif
+
+// The rotation with its per-call constants. Source coordinates are computed
+// as ((u + bias) - (bias - pivot)): the first addition rounds u to an integer
+// (see kRoundingBias), the subtraction is exact and adds the pivot, so the
+// result is pivot + nearest(u) as an exact double.
+struct TRotation {
+  double Sin = 0;
+  double Cos = 0;
+  double PX = 0;
+  double PY = 0;
+  double BiasX = 0;  // kRoundingBias - PX
+  double BiasY = 0;  // kRoundingBias - PY
+  int32_t W = 0;     // the common size of screen and picture
+  int32_t H = 0;
+
+  // Row constants: dy sin and dy cos.
+  struct TRow {
+    double DySin;
+    double DyCos;
+  };
+  TRow Row(int32_t Y) const {
+    const double Dy = static_cast<double>(Y) - PY;
+    return {Rounded(Dy * Sin), Rounded(Dy * Cos)};
+  }
+  double SourceX(double Dx, const TRow& R) const { return ((Rounded(Dx * Cos) - R.DySin) + kRoundingBias) - BiasX; }
+  double SourceY(double Dx, const TRow& R) const { return ((Rounded(Dx * Sin) + R.DyCos) + kRoundingBias) - BiasY; }
+};
+
+// First X in [Lo, Hi) where Pred holds, Pred being false then true.
+template <class TPred>
+int32_t FirstWhere(int32_t Lo, int32_t Hi, TPred Pred) {
+  while (Lo < Hi) {
+    const int32_t Mid = Lo + (Hi - Lo) / 2;
+    if (Pred(Mid))
+      Hi = Mid;
+    else
+      Lo = Mid + 1;
+  }
+  return Lo;
+}
+
+// The run [First, Last) of x in [0, W) whose coordinate F(x) lies in
+// [0, Limit); F is nondecreasing when Rising, else nonincreasing.
+template <class TCoord>
+void MonotoneRun(int32_t W, double Limit, bool Rising, TCoord F, int32_t& First, int32_t& Last) {
+  if (Rising) {
+    First = FirstWhere(0, W, [&](int32_t X) { return F(X) >= 0.0; });
+    Last = FirstWhere(First, W, [&](int32_t X) { return F(X) >= Limit; });
+  } else {
+    First = FirstWhere(0, W, [&](int32_t X) { return F(X) < Limit; });
+    Last = FirstWhere(First, W, [&](int32_t X) { return F(X) < 0.0; });
+  }
+}
+
+// The screen pixels of row R whose source lies inside the picture.
+void RowRun(const TRotation& Rot, const TRotation::TRow& R, int32_t& First, int32_t& Last) {
+  int32_t XFirst, XLast, YFirst, YLast;
+  MonotoneRun(
+      Rot.W, Rot.W, Rot.Cos >= 0, [&](int32_t X) { return Rot.SourceX(X - Rot.PX, R); }, XFirst, XLast);
+  MonotoneRun(
+      Rot.W, Rot.H, Rot.Sin >= 0, [&](int32_t X) { return Rot.SourceY(X - Rot.PX, R); }, YFirst, YLast);
+  First = std::max(XFirst, YFirst);
+  Last = std::max(First, std::min(XLast, YLast));
+}
+
+constexpr int32_t kTileW = 64;  // screen pixels
+constexpr int32_t kTileH = 32;  // screen rows
+
+// The column products dx cos and dx sin of one tile column, interleaved so
+// that one vector holds both for a pixel: the x term is then an addition of
+// -dy sin, which is exactly the subtraction of dy sin.
+struct TColumnTerms {
+  alignas(32) double Terms[2 * kTileW];
+  void Fill(const TRotation& Rot, int32_t X0, int32_t Count) {
+    for (int32_t K = 0; K < Count; ++K) {
+      const double Dx = static_cast<double>(X0 + K) - Rot.PX;
+      Terms[2 * K] = Rounded(Dx * Rot.Cos);
+      Terms[2 * K + 1] = Rounded(Dx * Rot.Sin);
+    }
+  }
+};
+
+// Screen pixels [X0, X1) of one row, all inside the row's run.
+struct TSegment {
+  const TRotation& Rot;
+  const TRotation::TRow& Row;
+  const double* Terms;  // the column terms of X0 on
+  const TPixel* Pixels;
+  size_t Stride;        // of the picture
+  TPixel* Out;          // the screen row
+  int32_t X0;
+  int32_t X1;
+};
+
+void RotateSegmentPortable(const TSegment& S) {
+  for (int32_t X = S.X0; X < S.X1; ++X) {
+    const double Dx = static_cast<double>(X) - S.Rot.PX;
+    const double SX = S.Rot.SourceX(Dx, S.Row);
+    const double SY = S.Rot.SourceY(Dx, S.Row);
+    // Inside the run by construction; checked anyway on this slow path.
+    if (SX >= 0 && SX < S.Rot.W && SY >= 0 && SY < S.Rot.H)
+      S.Out[X] = S.Pixels[static_cast<size_t>(SY) * S.Stride + static_cast<size_t>(SX)];
+  }
+}
+
+#if defined(__SSE2__) && defined(__x86_64__)
+// The vector levels compute t = (terms + (-dy sin, dy cos)) + bias, which
+// holds nearest(u) and nearest(v) in the low 32 bits of its two lanes: t
+// lies in [2^52, 2^53), where the mantissa counts whole units up from the
+// bias, and the bias has zero low bits. The picture offset
+// (ny + PY) stride + nx + PX is then integer arithmetic; 32-bit products
+// that wrap are still right because the offset itself is in range.
+int32_t PivotOffset(const TSegment& S) {
+  return static_cast<int32_t>(static_cast<int64_t>(S.Rot.PY) * static_cast<int64_t>(S.Stride) +
+                              static_cast<int64_t>(S.Rot.PX));
+}
+
+void RotateSegmentSse2(const TSegment& S) {
+  const __m128d RowTerms = _mm_set_pd(S.Row.DyCos, -S.Row.DySin);
+  const __m128d Bias = _mm_set1_pd(kRoundingBias);
+  const __m128i StrideV = _mm_set1_epi32(static_cast<int32_t>(S.Stride));
+  const __m128i Origin = _mm_set1_epi32(PivotOffset(S));
+  const int32_t Count = (S.X1 - S.X0) & ~1;
+  TPixel* Out = S.Out + S.X0;
+  for (int32_t K = 0; K < Count; K += 2) {
+    const __m128i T0 = _mm_castpd_si128(_mm_add_pd(_mm_add_pd(_mm_load_pd(S.Terms + 2 * K), RowTerms), Bias));
+    const __m128i T1 = _mm_castpd_si128(_mm_add_pd(_mm_add_pd(_mm_load_pd(S.Terms + 2 * K + 2), RowTerms), Bias));
+    const __m128i NX = _mm_unpacklo_epi64(T0, T1);
+    const __m128i NY = _mm_unpackhi_epi64(T0, T1);
+    const __m128i Offset = _mm_add_epi32(_mm_add_epi32(_mm_mul_epu32(NY, StrideV), NX), Origin);
+    // Both offsets into one general register: a vector store read back as
+    // scalars would stall on store forwarding.
+    const uint64_t Both = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_shuffle_epi32(Offset, _MM_SHUFFLE(3, 1, 2, 0))));
+    const uint32_t O0 = static_cast<uint32_t>(Both);
+    const uint32_t O1 = static_cast<uint32_t>(Both >> 32);
+    assert(O0 < static_cast<size_t>(S.Rot.H) * S.Stride && O1 < static_cast<size_t>(S.Rot.H) * S.Stride);
+    Out[K] = S.Pixels[O0];
+    Out[K + 1] = S.Pixels[O1];
+  }
+  RotateSegmentPortable({S.Rot, S.Row, nullptr, S.Pixels, S.Stride, S.Out, S.X0 + Count, S.X1});
+}
+
+// t of two pixels, from their column terms.
+__attribute__((target("avx2"))) inline __m256 PairAvx2(const double* Terms, __m256d RowTerms, __m256d Bias) {
+  return _mm256_castpd_ps(_mm256_add_pd(_mm256_add_pd(_mm256_loadu_pd(Terms), RowTerms), Bias));
+}
+
+// Eight pixels per step and a hardware gather.
+__attribute__((target("avx2"))) void RotateSegmentAvx2(const TSegment& S) {
+  const __m256d RowTerms = _mm256_set_pd(S.Row.DyCos, -S.Row.DySin, S.Row.DyCos, -S.Row.DySin);
+  const __m256d Bias = _mm256_set1_pd(kRoundingBias);
+  const __m256i StrideV = _mm256_set1_epi32(static_cast<int32_t>(S.Stride));
+  const __m256i Origin = _mm256_set1_epi32(PivotOffset(S));
+  // The shuffles below leave pixels in the order 0 2 4 6 1 3 5 7.
+  const __m256i InOrder = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+  const int* Pixels = reinterpret_cast<const int*>(S.Pixels);
+  const int32_t Count = (S.X1 - S.X0) & ~7;
+  TPixel* Out = S.Out + S.X0;
+  for (int32_t K = 0; K < Count; K += 8) {
+    // Low 32 bits of each lane: x0 y0 x1 y1 per register, then x0 y0 x2 y2 | x1 y1 x3 y3.
+    const double* T = S.Terms + 2 * K;
+    const __m256 A = _mm256_shuffle_ps(PairAvx2(T, RowTerms, Bias), PairAvx2(T + 4, RowTerms, Bias), _MM_SHUFFLE(2, 0, 2, 0));
+    const __m256 B = _mm256_shuffle_ps(PairAvx2(T + 8, RowTerms, Bias), PairAvx2(T + 12, RowTerms, Bias), _MM_SHUFFLE(2, 0, 2, 0));
+    const __m256i NX = _mm256_castps_si256(_mm256_shuffle_ps(A, B, _MM_SHUFFLE(2, 0, 2, 0)));
+    const __m256i NY = _mm256_castps_si256(_mm256_shuffle_ps(A, B, _MM_SHUFFLE(3, 1, 3, 1)));
+    const __m256i Offset = _mm256_add_epi32(_mm256_add_epi32(_mm256_mullo_epi32(NY, StrideV), NX), Origin);
+    const __m256i Gathered = _mm256_i32gather_epi32(Pixels, Offset, 4);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(Out + K), _mm256_permutevar8x32_epi32(Gathered, InOrder));
+  }
+  RotateSegmentSse2({S.Rot, S.Row, S.Terms + 2 * Count, S.Pixels, S.Stride, S.Out, S.X0 + Count, S.X1});
+}
+#endif
+
+using TRotateSegment = void (*)(const TSegment&);
+
+TRotateSegment RotateSegmentFor(TSimdLevel Level) {
+  if (!SimdLevelSupported(Level)) return RotateSegmentPortable;
+  switch (Level) {
+#if defined(__SSE2__) && defined(__x86_64__)
+    case TSimdLevel::Avx2:
+      return RotateSegmentAvx2;
+    case TSimdLevel::Sse2:
+      return RotateSegmentSse2;
+#endif
+    default:
+      return RotateSegmentPortable;
+  }
+}
+
+}  // namespace
+
+void RotateBitmapAt(TSimdLevel Level, TBitmap& Screen, const TBitmap& Picture, int32_t PX, int32_t PY, double Angle) {
+  TRotation Rot;
+  Rot.W = std::min(Screen.Width(), Picture.Width());
+  Rot.H = std::min(Screen.Height(), Picture.Height());
+  if (Rot.W <= 0 || Rot.H <= 0) return;
+  const long double A = Angle;
+  Rot.Sin = static_cast<double>(std::sin(A));
+  Rot.Cos = static_cast<double>(std::cos(A));
+  Rot.PX = PX;
+  Rot.PY = PY;
+  Rot.BiasX = kRoundingBias - Rot.PX;
+  Rot.BiasY = kRoundingBias - Rot.PY;
+
+  const TPixel* Pixels = Picture.Scanline(0);
+  const size_t Stride = Picture.Stride();
+  const TRotateSegment Segment = RotateSegmentFor(Level);
+  TColumnTerms Columns;
+  for (int32_t Y0 = 0; Y0 < Rot.H; Y0 += kTileH) {
+    const int32_t Rows = std::min(kTileH, Rot.H - Y0);
+    TRotation::TRow Row[kTileH];
+    int32_t First[kTileH];
+    int32_t Last[kTileH];
+    int32_t BandFirst = Rot.W;
+    int32_t BandLast = 0;
+    for (int32_t K = 0; K < Rows; ++K) {
+      Row[K] = Rot.Row(Y0 + K);
+      RowRun(Rot, Row[K], First[K], Last[K]);
+      if (First[K] < Last[K]) {
+        BandFirst = std::min(BandFirst, First[K]);
+        BandLast = std::max(BandLast, Last[K]);
+      }
+    }
+    for (int32_t X0 = BandFirst; X0 < BandLast; X0 += kTileW) {
+      const int32_t X1 = std::min(X0 + kTileW, BandLast);
+      Columns.Fill(Rot, X0, X1 - X0);
+      for (int32_t K = 0; K < Rows; ++K) {
+        const int32_t From = std::max(First[K], X0);
+        const int32_t To = std::min(Last[K], X1);
+        if (From < To)
+          Segment({Rot, Row[K], Columns.Terms + 2 * (From - X0), Pixels, Stride, Screen.Scanline(Y0 + K), From, To});
+      }
+    }
+  }
+}
+
+void RotateBitmap(TBitmap& Screen, const TBitmap& Picture, int32_t PX, int32_t PY, double Angle) {
+  RotateBitmapAt(BestSimdLevel(), Screen, Picture, PX, PY, Angle);
+}
+
+}  // namespace kinora

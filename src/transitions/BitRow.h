@@ -1,0 +1,64 @@
+#pragma once
+// A row of bits, one per column of a region style, and its runs of set
+// bits: the column styles keep which columns cover a row range as bits and
+// turn each run into one span.
+
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace kinora {
+
+class TBitRow {
+ public:
+  explicit TBitRow(size_t Count) : FWords((Count + 63) / 64, 0) {}
+
+  void Set(size_t I) { FWords[I / 64] |= uint64_t{1} << (I % 64); }
+  void Clear(size_t I) { FWords[I / 64] &= ~(uint64_t{1} << (I % 64)); }
+  bool Any() const {
+    for (uint64_t W : FWords)
+      if (W) return true;
+    return false;
+  }
+
+  // Calls Emit(First, End) for each run of set bits [First, End) within
+  // bits [From, To), in order (runs are cut at From and To). Works on the
+  // transitions of each word (bit i set where bit i differs from bit i - 1),
+  // so the loop branches once per run edge in a regular start, end, start
+  // pattern rather than on the bits themselves.
+  template <class TEmit>
+  void ForEachRun(size_t From, size_t To, TEmit&& Emit) const {
+    To = std::min(To, FWords.size() * 64);
+    if (From >= To) return;
+    uint64_t Carry = 0;  // the bit below the current word (From's lower neighbour counts as clear)
+    bool InRun = false;
+    size_t Start = 0;
+    const size_t Last = (To - 1) / 64;
+    for (size_t W = From / 64; W <= Last; ++W) {
+      uint64_t Bits = FWords[W];
+      if (W == From / 64) Bits &= ~uint64_t{0} << (From % 64);
+      if (W == Last && To % 64 != 0) Bits &= ~(~uint64_t{0} << (To % 64));
+      uint64_t Edges = Bits ^ (Bits << 1 | Carry);
+      Carry = Bits >> 63;
+      while (Edges != 0) {
+        const size_t At = W * 64 + static_cast<size_t>(std::countr_zero(Edges));
+        Edges &= Edges - 1;
+        if (InRun) Emit(Start, At);
+        Start = At;
+        InRun = !InRun;
+      }
+    }
+    if (InRun) Emit(Start, To);
+  }
+  template <class TEmit>
+  void ForEachRun(TEmit&& Emit) const {
+    ForEachRun(0, FWords.size() * 64, Emit);
+  }
+
+ private:
+  std::vector<uint64_t> FWords;
+};
+
+}  // namespace kinora

@@ -1,0 +1,184 @@
+// A straight edge with loose blocks scattered ahead of it. Bands f pixels
+// thick start every f / 2 pixels, so up to three of them overlap. Every
+// block of a band sits on a fixed grid ahead of the edge, so a band is a bit
+// mask (bit 0 the edge piece, bit i the block i positions ahead), the union
+// of overlapping bands is the OR of their masks, and each run of set bits is
+// one span. The result is clipped to the picture.
+
+#include <algorithm>
+#include <bit>
+#include <cassert>
+#include <vector>
+
+#include "BitRow.h"
+#include "RegionStyles.h"
+
+namespace kinora {
+
+namespace {
+
+using TMask = uint64_t;
+
+// The sizes of the drip zone for a picture Extent long, the progress
+// Reach along it.
+struct TDripGrid {
+  int64_t Block = 2;    // f: block size and band thickness
+  int64_t Pitch = 1;    // f / 2: distance between band starts
+  int32_t Count = 0;    // n: block positions ahead of the edge
+  int32_t Near = 0;     // t: positions up to here are twice as likely
+
+  TDripGrid(int64_t Reach, int64_t Extent) {
+    const int64_t Zone = Reach < Extent ? Extent / 10 : 0;
+    Block = std::max<int64_t>(Zone / 20, 2);
+    Pitch = Block / 2;
+    // Block >= Zone / 20 rounded down, so Count <= 40 and the mask has room.
+    Count = static_cast<int32_t>(Zone / Block);
+    Near = static_cast<int32_t>(((3 * Zone) / Block) / 4);
+    assert(Count < 64);
+  }
+
+  // Bit 0 (the edge piece) and, for i = n down to 1, bit i when random(i)
+  // chooses block i: r <= 1 near the edge, r = 0 farther out.
+  TMask DrawBand(TRandom& Random) const {
+    TMask Mask = 1;
+    for (int32_t I = Count; I >= 1; --I) {
+      // r <= 1 or r <= 0, without a branch on the random value.
+      const int32_t R = Random.Next(I);
+      Mask |= TMask{R <= (I <= Near ? 1 : 0)} << I;
+    }
+    return Mask;
+  }
+
+  // Where cell i lies along the band, for an edge coming from the far end
+  // (FromEnd: the edge piece is [Extent - Reach, Extent), block i lies i
+  // blocks before it) or from the near end (edge [0, Reach), block i is
+  // [Reach + (i - 1) f, Reach + i f)). Gives cells First..Last as one
+  // interval [From, To).
+  void RunInterval(bool FromEnd, int64_t Reach, int64_t Extent, int32_t First, int32_t Last, int64_t& From,
+                    int64_t& To) const {
+    if (FromEnd) {
+      const int64_t EdgeStart = Extent - Reach;
+      From = EdgeStart - Last * Block;
+      To = First == 0 ? Extent : EdgeStart - First * Block + Block;
+    } else {
+      From = First == 0 ? 0 : Reach + (First - 1) * Block;
+      To = Reach + Last * Block;
+    }
+  }
+};
+
+// Calls Emit(From, To) for each run of set bits of Mask, in increasing
+// position along the axis.
+template <class TEmit>
+void ForEachCellRun(const TDripGrid& Grid, TMask Mask, bool FromEnd, int64_t Reach, int64_t Extent, TEmit&& Emit) {
+  int32_t Runs[2 * 64];
+  int RunCount = 0;
+  for (int32_t I = 0; I <= Grid.Count;) {
+    if (!(Mask >> I & 1)) {
+      ++I;
+      continue;
+    }
+    int32_t J = I;
+    while (J + 1 <= Grid.Count && (Mask >> (J + 1) & 1)) ++J;
+    Runs[RunCount++] = I;
+    Runs[RunCount++] = J;
+    I = J + 1;
+  }
+  // From the far end, higher cells lie farther left: walk the runs backward.
+  for (int K = 0; K < RunCount; K += 2) {
+    const int R = FromEnd ? RunCount - 2 - K : K;
+    int64_t From = 0, To = 0;
+    Grid.RunInterval(FromEnd, Reach, Extent, Runs[R], Runs[R + 1], From, To);
+    Emit(From, To);
+  }
+}
+
+void DripRows(int64_t A, int32_t W, int32_t H, int Kind, TRandom& Random, TRegion& Out) {
+  const TDripGrid Grid(A, W);
+  std::vector<TMask> Bands;
+  Bands.reserve(static_cast<size_t>(H / Grid.Pitch + 1));
+  for (int64_t Y = 0; Y < H; Y += Grid.Pitch) Bands.push_back(Grid.DrawBand(Random));
+
+  const bool FromEnd = Kind == 1;
+  const auto RowMask = [&](int64_t Y) {
+    // Bands k with k * Pitch <= Y < k * Pitch + Block.
+    const int64_t Last = std::min<int64_t>(Y / Grid.Pitch, static_cast<int64_t>(Bands.size()) - 1);
+    TMask Mask = 0;
+    for (int64_t K = Last; K >= 0 && K * Grid.Pitch + Grid.Block > Y; --K) Mask |= Bands[static_cast<size_t>(K)];
+    return Mask;
+  };
+  TRegionBuilder Builder(std::move(Out));
+  for (int64_t Y = 0; Y < H;) {
+    const TMask Mask = RowMask(Y);
+    int64_t Bottom = Y + 1;
+    while (Bottom < H && RowMask(Bottom) == Mask) ++Bottom;
+    Builder.BeginBand(static_cast<int32_t>(Y), static_cast<int32_t>(Bottom));
+    ForEachCellRun(Grid, Mask, FromEnd, A, W, [&](int64_t From, int64_t To) {
+      From = std::max<int64_t>(From, 0);
+      To = std::min<int64_t>(To, W);
+      if (From < To) Builder.AddSpan(static_cast<int32_t>(From), static_cast<int32_t>(To));
+    });
+    Y = Bottom;
+  }
+  Out = Builder.Finish();
+}
+
+// Columns f wide start every f / 2 pixels; each cell of the grid along y
+// (edge piece or block) becomes one band, holding as bits the columns that
+// chose it. A run of such columns is one span, and since a column reaches
+// at least to the start of the one after next, runs one column apart merge
+// in the builder.
+void DripColumns(int64_t B, int32_t W, int32_t H, int Kind, TRandom& Random, TRegion& Out) {
+  const TDripGrid Grid(B, H);
+  const size_t Count = static_cast<size_t>((W + Grid.Pitch - 1) / Grid.Pitch);
+  std::vector<TBitRow> Cells(static_cast<size_t>(Grid.Count) + 1, TBitRow(Count));
+  for (size_t Column = 0; Column < Count; ++Column) {
+    for (TMask Mask = Grid.DrawBand(Random); Mask != 0; Mask &= Mask - 1)
+      Cells[static_cast<size_t>(std::countr_zero(Mask))].Set(Column);
+  }
+
+  const bool FromEnd = Kind == 1;
+  TRegionBuilder Builder(std::move(Out));
+  const auto AddCell = [&](int32_t Cell) {
+    int64_t Top = 0, Bottom = 0;
+    Grid.RunInterval(FromEnd, B, H, Cell, Cell, Top, Bottom);
+    Top = std::max<int64_t>(Top, 0);
+    Bottom = std::min<int64_t>(Bottom, H);
+    if (Top >= Bottom) return;
+    Builder.BeginBand(static_cast<int32_t>(Top), static_cast<int32_t>(Bottom));
+    Cells[static_cast<size_t>(Cell)].ForEachRun([&](size_t First, size_t End) {
+      const int64_t Right = std::min<int64_t>(static_cast<int64_t>(End - 1) * Grid.Pitch + Grid.Block, W);
+      Builder.AddSpan(static_cast<int32_t>(static_cast<int64_t>(First) * Grid.Pitch), static_cast<int32_t>(Right));
+    });
+  };
+  // Cells from top to bottom: from the bottom edge the farthest block is
+  // highest; from the top edge the edge piece is.
+  if (FromEnd)
+    for (int32_t Cell = Grid.Count; Cell >= 0; --Cell) AddCell(Cell);
+  else
+    for (int32_t Cell = 0; Cell <= Grid.Count; ++Cell) AddCell(Cell);
+  Out = Builder.Finish();
+}
+
+}  // namespace
+
+void DripRegion(int32_t A, int32_t B, int32_t W, int32_t H, int RowKind, int ColumnKind, TRandom& Random, TRegion& Out) {
+  if (W <= 0 || H <= 0 || (RowKind == 0 && ColumnKind == 0)) {
+    Out.Clear();
+    return;
+  }
+  if (ColumnKind == 0) return DripRows(A, W, H, RowKind, Random, Out);
+  if (RowKind == 0) return DripColumns(B, W, H, ColumnKind, Random, Out);
+  TRegion Rows, Columns;
+  DripRows(A, W, H, RowKind, Random, Rows);
+  DripColumns(B, W, H, ColumnKind, Random, Columns);
+  TRegion::Union(Rows, Columns, Out);
+}
+
+TRegion DripRegion(int32_t A, int32_t B, int32_t W, int32_t H, int RowKind, int ColumnKind, TRandom& Random) {
+  TRegion Out;
+  DripRegion(A, B, W, H, RowKind, ColumnKind, Random, Out);
+  return Out;
+}
+
+}  // namespace kinora
