@@ -99,8 +99,8 @@ BENCHMARK(BM_StretchZoom4x)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 void BM_StretchMirror(benchmark::State& State) { RunStretch(State, {0, 0, 8, 8}, {8, 0, 0, 8}); }
 BENCHMARK(BM_StretchMirror)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// The kernels with per-level code run at the best level (as the program
-// does) and, for comparison, at the x86-64 baseline.
+// The fade runs at the best level the processor has (as in the program)
+// and, for comparison, at the x86-64 baseline.
 void RunBlend(benchmark::State& State, TSimdLevel Level) {
   if (!SimdLevelSupported(Level)) {
     State.SkipWithError("level not supported here");
@@ -122,24 +122,30 @@ BENCHMARK(BM_BlendBitmaps)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 void BM_BlendBitmapsSse2(benchmark::State& State) { RunBlend(State, TSimdLevel::Sse2); }
 BENCHMARK(BM_BlendBitmapsSse2)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-void RunRotate(benchmark::State& State, TSimdLevel Level) {
-  if (!SimdLevelSupported(Level)) {
-    State.SkipWithError("level not supported here");
-    return;
-  }
+void BM_RotateBitmapEighthTurn(benchmark::State& State) {
   const TFrameSize S = SizeOf(State);
   const TBitmap Src = Picture(S);
   TBitmap Dst = Screen(S);
   for (auto _ : State) {
-    RotateBitmapAt(Level, Dst, Src, S.W / 2, S.H / 2, std::numbers::pi / 4);
+    RotateBitmap(Dst, Src, S.W / 2, S.H / 2, std::numbers::pi / 4);
     benchmark::ClobberMemory();
   }
   CountFrames(State, S);
 }
-void BM_RotateBitmapEighthTurn(benchmark::State& State) { RunRotate(State, BestSimdLevel()); }
 BENCHMARK(BM_RotateBitmapEighthTurn)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-void BM_RotateBitmapEighthTurnSse2(benchmark::State& State) { RunRotate(State, TSimdLevel::Sse2); }
-BENCHMARK(BM_RotateBitmapEighthTurnSse2)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// A quarter turn: every screen row reads a picture column.
+void BM_RotateBitmapQuarterTurn(benchmark::State& State) {
+  const TFrameSize S = SizeOf(State);
+  const TBitmap Src = Picture(S);
+  TBitmap Dst = Screen(S);
+  for (auto _ : State) {
+    RotateBitmap(Dst, Src, S.W / 2, S.H / 2, std::numbers::pi / 2);
+    benchmark::ClobberMemory();
+  }
+  CountFrames(State, S);
+}
+BENCHMARK(BM_RotateBitmapQuarterTurn)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // A strip style's region: bands of equal height (5 rows at 1080p, 10 at
 // 2160p) with 32 spans each, about 7,000 spans covering half of the frame.

@@ -76,6 +76,9 @@ __attribute__((target("avx2"))) void BlendRowAvx2(TPixel* Screen, const TPixel* 
                                         _mm256_mulhi_epu16(_mm256_unpackhi_epi8(Q, Zero), KQ));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(Screen + X), _mm256_packus_epi16(Lo, Hi));
   }
+  // GCC does not clear the upper register halves on leaving a target("avx2")
+  // function; left dirty, they slow every SSE instruction that follows.
+  _mm256_zeroupper();
   BlendRowPortable(Screen + X, Picture + X, Width - X, F);
 }
 #endif

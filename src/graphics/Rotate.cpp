@@ -21,7 +21,7 @@
 #include "SimdLevel.h"
 
 #if defined(__SSE2__) && defined(__x86_64__)
-#include <immintrin.h>
+#include <emmintrin.h>
 #endif
 
 namespace kinora {
@@ -115,7 +115,7 @@ constexpr int32_t kTileH = 32;  // screen rows
 // that one vector holds both for a pixel: the x term is then an addition of
 // -dy sin, which is exactly the subtraction of dy sin.
 struct TColumnTerms {
-  alignas(32) double Terms[2 * kTileW];
+  alignas(16) double Terms[2 * kTileW];
   void Fill(const TRotation& Rot, int32_t X0, int32_t Count) {
     for (int32_t K = 0; K < Count; ++K) {
       const double Dx = static_cast<double>(X0 + K) - Rot.PX;
@@ -149,7 +149,7 @@ void RotateSegmentPortable(const TSegment& S) {
 }
 
 #if defined(__SSE2__) && defined(__x86_64__)
-// The vector levels compute t = (terms + (-dy sin, dy cos)) + bias, which
+// The SSE2 code computes t = (terms + (-dy sin, dy cos)) + bias, which
 // holds nearest(u) and nearest(v) in the low 32 bits of its two lanes: t
 // lies in [2^52, 2^53), where the mantissa counts whole units up from the
 // bias, and the bias has zero low bits. The picture offset
@@ -184,36 +184,6 @@ void RotateSegmentSse2(const TSegment& S) {
   }
   RotateSegmentPortable({S.Rot, S.Row, nullptr, S.Pixels, S.Stride, S.Out, S.X0 + Count, S.X1});
 }
-
-// t of two pixels, from their column terms.
-__attribute__((target("avx2"))) inline __m256 PairAvx2(const double* Terms, __m256d RowTerms, __m256d Bias) {
-  return _mm256_castpd_ps(_mm256_add_pd(_mm256_add_pd(_mm256_loadu_pd(Terms), RowTerms), Bias));
-}
-
-// Eight pixels per step and a hardware gather.
-__attribute__((target("avx2"))) void RotateSegmentAvx2(const TSegment& S) {
-  const __m256d RowTerms = _mm256_set_pd(S.Row.DyCos, -S.Row.DySin, S.Row.DyCos, -S.Row.DySin);
-  const __m256d Bias = _mm256_set1_pd(kRoundingBias);
-  const __m256i StrideV = _mm256_set1_epi32(static_cast<int32_t>(S.Stride));
-  const __m256i Origin = _mm256_set1_epi32(PivotOffset(S));
-  // The shuffles below leave pixels in the order 0 2 4 6 1 3 5 7.
-  const __m256i InOrder = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
-  const int* Pixels = reinterpret_cast<const int*>(S.Pixels);
-  const int32_t Count = (S.X1 - S.X0) & ~7;
-  TPixel* Out = S.Out + S.X0;
-  for (int32_t K = 0; K < Count; K += 8) {
-    // Low 32 bits of each lane: x0 y0 x1 y1 per register, then x0 y0 x2 y2 | x1 y1 x3 y3.
-    const double* T = S.Terms + 2 * K;
-    const __m256 A = _mm256_shuffle_ps(PairAvx2(T, RowTerms, Bias), PairAvx2(T + 4, RowTerms, Bias), _MM_SHUFFLE(2, 0, 2, 0));
-    const __m256 B = _mm256_shuffle_ps(PairAvx2(T + 8, RowTerms, Bias), PairAvx2(T + 12, RowTerms, Bias), _MM_SHUFFLE(2, 0, 2, 0));
-    const __m256i NX = _mm256_castps_si256(_mm256_shuffle_ps(A, B, _MM_SHUFFLE(2, 0, 2, 0)));
-    const __m256i NY = _mm256_castps_si256(_mm256_shuffle_ps(A, B, _MM_SHUFFLE(3, 1, 3, 1)));
-    const __m256i Offset = _mm256_add_epi32(_mm256_add_epi32(_mm256_mullo_epi32(NY, StrideV), NX), Origin);
-    const __m256i Gathered = _mm256_i32gather_epi32(Pixels, Offset, 4);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(Out + K), _mm256_permutevar8x32_epi32(Gathered, InOrder));
-  }
-  RotateSegmentSse2({S.Rot, S.Row, S.Terms + 2 * Count, S.Pixels, S.Stride, S.Out, S.X0 + Count, S.X1});
-}
 #endif
 
 using TRotateSegment = void (*)(const TSegment&);
@@ -222,8 +192,9 @@ TRotateSegment RotateSegmentFor(TSimdLevel Level) {
   if (!SimdLevelSupported(Level)) return RotateSegmentPortable;
   switch (Level) {
 #if defined(__SSE2__) && defined(__x86_64__)
+    // A hardware-gather version for AVX2 measured no faster: at 45 degrees
+    // the reads wait on memory, not on arithmetic.
     case TSimdLevel::Avx2:
-      return RotateSegmentAvx2;
     case TSimdLevel::Sse2:
       return RotateSegmentSse2;
 #endif
