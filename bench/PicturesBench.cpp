@@ -1,6 +1,7 @@
 // The road of a large photo to the screen, step by step, on one thread:
 // JPEG decoding at full size and with the 1920x1080 fit hint, resampling
-// (the full picture to 1920x1440, the scaled decode to its fit), and the
+// (the full picture to 1920x1440, at the best instruction set level and at
+// the SSE2 baseline; the scaled decode to its fit), and the
 // whole pipeline from the file's bytes to a composed 1920x1080 frame;
 // against one plain memcpy of a 1920x1080 frame measured in the same run.
 // Figures are medians in milliseconds. Bitmaps are reused from run to run,
@@ -25,6 +26,7 @@
 
 #include "graphics/Geometry.h"
 #include "graphics/Resample.h"
+#include "graphics/ResampleKernels.h"
 #include "graphics/pictures/Jpeg.h"
 
 namespace {
@@ -157,8 +159,11 @@ int main(int argc, char** argv) {
 
     std::vector<TFigure> Figures = {
         {"decode_ms", "decode, full size", MedianMs(Repeat, [&] { DecodeJpeg(Bytes, Full); })},
-        {"decode_scaled_ms", "decode, 1920x1080 fit hint", MedianMs(Repeat, [&] { DecodeJpeg(Bytes, Scaled, ScreenHint); })},
+        {"decode_scaled_ms", "decode, 1920x1080 fit hint",
+         MedianMs(Repeat, [&] { DecodeJpeg(Bytes, Scaled, ScreenHint); })},
         {"resample_ms", "resample full to 1920x1440", MedianMs(Repeat, [&] { ResampleImage(Full, Resampled); })},
+        {"resample_sse2_ms", "the same at the SSE2 level",
+         MedianMs(Repeat, [&] { ResampleImageAt(TSimdLevel::Sse2, Full, Resampled); })},
         {"resample_scaled_ms", "resample scaled decode to its fit",
          MedianMs(Repeat, [&] { ResampleImage(Scaled, FromScaled); })},
         {"pipeline_ms", "bytes to composed frame", MedianMs(Repeat, [&] {

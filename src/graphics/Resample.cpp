@@ -45,6 +45,9 @@ struct TResampleScratch {
 
 thread_local TResampleScratch Scratch;
 
+// At most this many source rows are fetched ahead per output row.
+constexpr int32_t kMaxAhead = 8;
+
 void CopyPixels(const TBitmap& Source, TBitmap& Scaled) {
   const size_t RowBytes = static_cast<size_t>(Source.Width()) * sizeof(TPixel);
   for (int32_t Y = 0; Y < Source.Height(); ++Y) std::memcpy(Scaled.Scanline(Y), Source.Scanline(Y), RowBytes);
@@ -52,7 +55,9 @@ void CopyPixels(const TBitmap& Source, TBitmap& Scaled) {
 
 }  // namespace
 
-void ResampleImage(const TBitmap& Source, TBitmap& Scaled) {
+void ResampleImage(const TBitmap& Source, TBitmap& Scaled) { ResampleImageAt(BestSimdLevel(), Source, Scaled); }
+
+void ResampleImageAt(TSimdLevel Level, const TBitmap& Source, TBitmap& Scaled) {
   if (Scaled.Empty()) return;
   if (Source.Empty()) {
     Scaled.Fill(0);  // nothing to sample: black
@@ -69,7 +74,7 @@ void ResampleImage(const TBitmap& Source, TBitmap& Scaled) {
   ComputeResampleTaps(Source.Width(), Width, 2, S.HorizontalTaps);
   ComputeResampleTaps(Source.Height(), Height, 1, S.VerticalTaps);
   S.Horizontal.Prepare(S.HorizontalTaps, Width);
-  const TVerticalRowFn VerticalRow = SelectVerticalRow(S.VerticalTaps.Count);
+  const TResampleKernels Kernels = SelectResampleKernels(Level, S.VerticalTaps.Count, S.Horizontal.FPairs);
 
   // An intermediate row: the source width in whole groups, then room for
   // windows that run past the end (tiny sources only; their taps there
@@ -81,23 +86,33 @@ void ResampleImage(const TBitmap& Source, TBitmap& Scaled) {
   uint16_t* Row1 = reinterpret_cast<uint16_t*>(S.Intermediate.data() + RowPairs);
 
   const int32_t Count = S.VerticalTaps.Count;
-  S.SourceRows.resize(static_cast<size_t>(Count));
+  const std::vector<int32_t>& First = S.VerticalTaps.First;
+  S.SourceRows.resize(static_cast<size_t>(Count) + kMaxAhead);
   auto FilterVertically = [&](int32_t Y, uint16_t* Out) {
-    const int32_t First = S.VerticalTaps.First[Y];
-    for (int32_t K = 0; K < Count; ++K) S.SourceRows[K] = Source.Scanline(First + K);
-    VerticalRow(S.SourceRows.data(), S.VerticalTaps.Weights.data() + static_cast<size_t>(Y) * Count, Count,
-                Source.Width(), Out);
+    const TPixel** Rows = S.SourceRows.data();
+    for (int32_t K = 0; K < Count; ++K) Rows[K] = Source.Scanline(First[Y] + K);
+    // Rows are filtered in pairs: fetch what the row after the next one
+    // adds to the next one's window.
+    int32_t AheadCount = 0;
+    if (Y + 2 < Height) {
+      const int32_t From = std::max(First[Y + 1] + Count, First[Y + 2]);
+      const int32_t To = std::min(First[Y + 2] + Count, From + kMaxAhead);
+      for (int32_t R = From; R < To; ++R) Rows[Count + AheadCount++] = Source.Scanline(R);
+    }
+    const TVerticalTaps Taps = {Rows, S.VerticalTaps.Weights.data() + static_cast<size_t>(Y) * Count, Count,
+                                Rows + Count, AheadCount};
+    Kernels.VerticalRow(Taps, Source.Width(), Out);
   };
 
   int32_t Y = 0;
   for (; Y + 1 < Height; Y += 2) {
     FilterVertically(Y, Row0);
     FilterVertically(Y + 1, Row1);
-    S.Horizontal.RunTwo(Row0, Row1, Scaled.Scanline(Y), Scaled.Scanline(Y + 1));
+    Kernels.TwoRows(S.Horizontal, Row0, Row1, Scaled.Scanline(Y), Scaled.Scanline(Y + 1));
   }
   if (Y < Height) {
     FilterVertically(Y, Row0);
-    S.Horizontal.RunOne(Row0, Scaled.Scanline(Y));
+    Kernels.OneRow(S.Horizontal, Row0, nullptr, Scaled.Scanline(Y), nullptr);
   }
 }
 

@@ -350,8 +350,9 @@ TEST(JpegTest, FileCutInsideTheCompressedDataShowsWhatItHas) {
   for (int32_t Y = 0; Y < Whole.Height() / 4; ++Y)
     for (int32_t X = 0; X < Whole.Width(); ++X) ASSERT_EQ(Part.Pixel(X, Y), Whole.Pixel(X, Y)) << X << ", " << Y;
   // Something past the cut is not the picture.
+  const int32_t Last = Whole.Height() - 1;
   bool Differs = false;
-  for (int32_t X = 0; X < Whole.Width(); ++X) Differs |= Part.Pixel(X, Whole.Height() - 1) != Whole.Pixel(X, Whole.Height() - 1);
+  for (int32_t X = 0; X < Whole.Width(); ++X) Differs |= Part.Pixel(X, Last) != Whole.Pixel(X, Last);
   EXPECT_TRUE(Differs);
 }
 

@@ -154,8 +154,10 @@ void DecodeJpeg(std::span<const uint8_t> Bytes, TBitmap& Out, const TDecodeHint&
                         std::to_string(ScaledHeight));
   }
   const int Pitch = static_cast<int>(Out.Stride() * sizeof(TPixel));
+  // A progressive file can hold thousands of tiny scans that take minutes
+  // to decode; TurboJPEG stops past 500 of them.
   if (tjDecompress2(Handle, Data, Size, reinterpret_cast<unsigned char*>(Out.Scanline(0)), ScaledWidth, Pitch,
-                    ScaledHeight, TJPF_BGRX, 0) != 0 &&
+                    ScaledHeight, TJPF_BGRX, TJFLAG_LIMITSCANS) != 0 &&
       tjGetErrorCode(Handle) != TJERR_WARNING)
     return DecodeWithFallback(Bytes, Out, FailureReason(Handle));
   ClearPadBytes(Out);
