@@ -66,12 +66,12 @@ bool ReadFrame(const Magick::Blob& Blob, const TMagickRequest& Request, unsigned
   if (!Request.Size.empty()) Frame.size(Magick::Geometry(std::string(Request.Size)));
   const bool FromFile = IsPlainFileName(Request.SiblingsOf);
   const std::string Name = FromFile ? std::string(Request.SiblingsOf) : std::string("picture");
-  const std::string Spec = std::string(Request.Coder) + ":" + Name + "[" + std::to_string(Index) + "]";
+  const std::string ReadName = std::string(Request.Coder) + ":" + Name + "[" + std::to_string(Index) + "]";
   try {
     if (FromFile) {
-      Frame.read(Spec);
+      Frame.read(ReadName);
     } else {
-      Frame.fileName(Spec);
+      Frame.fileName(ReadName);
       Frame.read(Blob);
     }
   } catch (const Magick::Warning&) {
