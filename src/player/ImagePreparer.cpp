@@ -8,16 +8,13 @@
 
 namespace kinora {
 
-void TImagePreparer::LoadSource(const TItemRecord& Item, int32_t ScreenWidth, int32_t ScreenHeight,
-                                const TImageLayout& Layout) {
-  // A picture that will be fitted to the screen may be decoded smaller.
-  const TDecodeHint Hint{Layout.EnlargeFit, ScreenWidth, ScreenHeight};
+void TImagePreparer::LoadSource(const TItemRecord& Item, const TDecodeHint& Hint) {
   if (Item.Location == kLocationOutsideFile) {
     if (FileFound(Item.FileName)) {
       LoadPicture(Item.FileName, FPicture, Hint);
     } else {
       // A missing outside file shows as a black screen.
-      FPicture.SetSize(ScreenWidth, ScreenHeight);
+      FPicture.SetSize(Hint.BoxWidth, Hint.BoxHeight);
       FPicture.Fill(RGBPixel(0, 0, 0));
     }
     return;
@@ -38,9 +35,13 @@ int32_t TImagePreparer::PrepareImage(const TItemRecord& Item, const TBitmap& Bac
   const TImageLayout Layout{P.ImageEnlargeFit != 0, P.ImageTile != 0, P.ImageRandomPosition != 0};
   try {
     const int32_t SW = Background.Width(), SH = Background.Height();
-    LoadSource(Item, SW, SH, Layout);
-    // The natural size counts, not the size the decoder delivered.
-    const TRect Size = ScaledImageRect(FPicture.Width(), FPicture.Height(), Layout, SW, SH);
+    // A picture that will be fitted to the screen may be decoded smaller;
+    // its fitted size still comes from the size it is stored at.
+    const TDecodeHint Hint{Layout.EnlargeFit, SW, SH};
+    LoadSource(Item, Hint);
+    const int32_t W = Hint.NaturalWidth > 0 ? Hint.NaturalWidth : FPicture.Width();
+    const int32_t H = Hint.NaturalHeight > 0 ? Hint.NaturalHeight : FPicture.Height();
+    const TRect Size = ScaledImageRect(W, H, Layout, SW, SH);
     FScaled.SetSize(Size.Width(), Size.Height());
     ResampleImage(FPicture, FScaled);
     ComposeImageFrame(Background, FScaled, Layout, Random, FFrame);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ImageFrame.h"
+#include "graphics/pictures/Picture.h"
 #include "package/ScreenSaverFile.h"
 
 namespace kinora {
@@ -33,7 +34,7 @@ class TImagePreparer {
                        const std::function<uint32_t()>& Tick);
 
  private:
-  void LoadSource(const TItemRecord& Item, int32_t ScreenWidth, int32_t ScreenHeight, const TImageLayout& Layout);
+  void LoadSource(const TItemRecord& Item, const TDecodeHint& Hint);
 
   TImageSource FSource;
   TBitmap FPicture;  // the decoded picture

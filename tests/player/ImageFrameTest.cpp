@@ -165,5 +165,27 @@ TEST(ImagePreparer, EmbeddedOutsideAndFailing) {
   std::filesystem::remove_all(Dir);
 }
 
+TEST(ImagePreparer, FittedSizeComesFromTheStoredSize) {
+  // 1280 x 721 fitted into 320 x 240 is 320 x 180; decoded at a quarter
+  // (320 x 181) and fitted from that size it would be one row taller.
+  const auto Dir = std::filesystem::temp_directory_path() / "kinora-fit-test";
+  std::filesystem::create_directories(Dir);
+  const std::string Jpeg = (Dir / "wide.jpg").string();
+  Shell("gm convert -size 1280x721 xc:'#FAC800' " + Jpeg);
+  TSingleFile Package;
+  Package.ImageEnlargeFit = 1;
+  TImagePreparer Preparer({&Package, Jpeg, Dir.string()});
+  TItemRecord Item;
+  Item.Location = kLocationOutsideFile;
+  Item.FileName = Jpeg;
+  TRandom Random(1);
+  TBitmap Frame;
+  ASSERT_GT(Preparer.PrepareImage(Item, Solid(320, 240, kBack), Random, Frame, [] { return 0u; }), 0);
+  int Rows = 0;
+  for (int32_t Y = 0; Y < 240; ++Y) Rows += Frame.Pixel(160, Y) != kBack;
+  EXPECT_EQ(Rows, 180);
+  std::filesystem::remove_all(Dir);
+}
+
 }  // namespace
 }  // namespace kinora

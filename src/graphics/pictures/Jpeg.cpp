@@ -145,6 +145,8 @@ void DecodeJpeg(std::span<const uint8_t> Bytes, TBitmap& Out, const TDecodeHint&
   if (Colourspace == TJCS_CMYK || Colourspace == TJCS_YCCK) return DecodeWithFallback(Bytes, Out);
 
   const TScale Scale = ChooseScale(Width, Height, Hint);
+  Hint.NaturalWidth = Width;
+  Hint.NaturalHeight = Height;
   const int32_t ScaledWidth = ScaledSide(Width, Scale);
   const int32_t ScaledHeight = ScaledSide(Height, Scale);
   try {

@@ -29,6 +29,10 @@ struct TDecodeHint {
   bool FitToBox = false;
   int32_t BoxWidth = 0;
   int32_t BoxHeight = 0;
+  // Filled in by a decoder that delivered the picture smaller than stored:
+  // the stored size, from which the caller's fit is computed. 0 otherwise.
+  mutable int32_t NaturalWidth = 0;
+  mutable int32_t NaturalHeight = 0;
 };
 
 // Decodes the file by its extension. Throws EPictureError.
