@@ -254,6 +254,16 @@ void TCustomTransitionView::Clear() {
 void TCustomTransitionView::Paint() {
   const TRect Client{0, 0, FClientWidth, FClientHeight};
   FBuffer.SetSize(FClientWidth, FClientHeight);
+  const TRect Target = StretchTarget();
+  const bool ScreenCoversClient = !FScreen.Empty() && Target.Left <= 0 && Target.Top <= 0 &&
+                                  Target.Right >= FClientWidth && Target.Bottom >= FClientHeight;
+  // Every frame repaints; when the picture covers the whole control (the
+  // player's case) colour and background would only be painted over.
+  if (!ScreenCoversClient) PaintBackdrop(Client);
+  if (!FScreen.Empty()) StretchCopy(FScreen, FScreen.Bounds(), FBuffer, Target);
+}
+
+void TCustomTransitionView::PaintBackdrop(const TRect& Client) {
   FBuffer.Fill(Color);
   if (!FBgPicture.Empty()) {
     switch (FBgMode) {
@@ -267,7 +277,6 @@ void TCustomTransitionView::Paint() {
       case bmNone: break;
     }
   }
-  if (!FScreen.Empty()) StretchCopy(FScreen, FScreen.Bounds(), FBuffer, StretchTarget());
 }
 
 void TCustomTransitionView::SetPicture(const TBitmap& Value) {

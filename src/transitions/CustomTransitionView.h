@@ -121,6 +121,7 @@ class TCustomTransitionView {
   void WorkerDone(TAnimateThread* Worker);
   void InvalidateAll();
   TRect StretchTarget() const;
+  void PaintBackdrop(const TRect& Client);  // colour and background picture
 
   TBitmap FPicture, FBgPicture;
   TBitmap FScreen, FBuffer, FOldScreen, FPicBitmap;
