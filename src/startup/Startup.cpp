@@ -31,16 +31,21 @@ uint8_t Probe(bool (*AProbe)()) {
   }
 }
 
-void InitApplication() {
-  // Nothing yet: the GUI toolkit is set up here once the player exists.
+TApplicationHooks Hooks;
+
+void Call(const std::function<void()>& Hook) {
+  if (Hook) Hook();
 }
 
-void CreateRunModeWindow(uint8_t /*Mode*/) {
-  // No window yet: the player comes with a later change. Until then the
-  // program opens its package and ends.
+void InitApplication() { Call(Hooks.Initialize); }
+
+void CreateRunModeWindow(uint8_t Mode) {
+  if (Hooks.CreateWindow) Hooks.CreateWindow(Mode);
 }
 
 }  // namespace
+
+void SetApplicationHooks(TApplicationHooks Value) { Hooks = std::move(Value); }
 
 void StartupAcquire(const std::string& AProgramPath) {
   Package = nullptr;
@@ -59,6 +64,7 @@ void StartupAcquire(const std::string& AProgramPath) {
 }
 
 int StartupRelease() {
+  Call(Hooks.Finalize);
   if (Package != nullptr) {
     Package->Close();
     delete Package;
@@ -71,6 +77,7 @@ int StartupRelease() {
 int RunStartup(const std::string& AProgramPath) {
   try {
     StartupAcquire(AProgramPath);
+    Call(Hooks.Run);
   } catch (...) {
     StartupRelease();
     throw;

@@ -4,6 +4,7 @@
 // exists) creates the window for the run mode; then releases everything.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace kinora {
@@ -20,6 +21,16 @@ extern std::string PackageFileName;
 extern std::string ProgramFolder;
 extern uint8_t RunMode;
 
+// The toolkit's part of the start-up, installed by the program (the start-up
+// itself knows no toolkit; without hooks it opens the package and ends).
+struct TApplicationHooks {
+  std::function<void()> Initialize;               // the application object
+  std::function<void(uint8_t Mode)> CreateWindow;  // the run mode's window, shown
+  std::function<void()> Run;                      // the message loop, until the window closes
+  std::function<void()> Finalize;                 // windows and application object go
+};
+void SetApplicationHooks(TApplicationHooks Hooks);
+
 // The steps up to and including creating the window for the run mode, with
 // AProgramPath as the program's path. Leaves the globals set for inspection;
 // StartupRelease() undoes it. Throws std::system_error when the private
@@ -30,7 +41,8 @@ void StartupAcquire(const std::string& AProgramPath);
 // private temporary folder. Safe to call more than once. Returns the exit code.
 int StartupRelease();
 
-// StartupAcquire then StartupRelease; returns the exit code (0).
+// StartupAcquire, the message loop, then StartupRelease; returns the exit
+// code (0).
 int RunStartup(const std::string& AProgramPath);
 
 }  // namespace kinora

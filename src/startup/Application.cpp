@@ -1,0 +1,87 @@
+#include "Application.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <clocale>
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+
+#include "Startup.h"
+#include "platform/Screen.h"
+#include "platform/desktop/TerminationSignals.h"
+#include "platform/desktop/X11Desktop.h"
+#include "player/FormMain.h"
+
+namespace kinora {
+
+namespace {
+
+struct TApplicationState {
+  int* Argc = nullptr;
+  char** Argv = nullptr;
+  std::unique_ptr<QApplication> Application;
+  std::unique_ptr<TX11Desktop> Desktop;
+  std::unique_ptr<TFormMain> MainForm;
+};
+
+TApplicationState& State() {
+  static TApplicationState S;
+  return S;
+}
+
+void Initialize() {
+  TApplicationState& S = State();
+  if (std::getenv("QT_QPA_PLATFORM") == nullptr && std::getenv("DISPLAY") == nullptr &&
+      std::getenv("WAYLAND_DISPLAY") == nullptr)
+    throw std::runtime_error("no display to show on (DISPLAY is not set)");
+  // One screen pixel for every bitmap pixel: the show is composed at the
+  // screen's own resolution.
+  if (std::getenv("QT_ENABLE_HIGHDPI_SCALING") == nullptr) ::setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
+  S.Application = std::make_unique<QApplication>(*S.Argc, S.Argv);
+  // Media engines parse numbers with the C library and refuse other locales.
+  std::setlocale(LC_NUMERIC, "C");
+  SetScreenSizeProvider([] {
+    const QScreen* Screen = QGuiApplication::primaryScreen();
+    if (Screen == nullptr) return TScreenSize{};
+    const QSize Size = Screen->geometry().size();
+    return TScreenSize{Size.width(), Size.height()};
+  });
+  OnTerminationSignal([] {
+    if (State().MainForm != nullptr) State().MainForm->close();
+    QCoreApplication::quit();
+  });
+}
+
+void CreateWindow(uint8_t Mode) {
+  if (Mode != 0) return;  // the settings dialog is not part of this program yet
+  TApplicationState& S = State();
+  S.Desktop = std::make_unique<TX11Desktop>();
+  TPlayerContext Context{Package, PackageFileName, TempFolder, ProgramFolder, FlashAvailable != 0};
+  S.MainForm = std::make_unique<TFormMain>(std::move(Context), *S.Desktop);
+  S.MainForm->show();
+  S.MainForm->activateWindow();
+}
+
+void Run() {
+  TApplicationState& S = State();
+  if (S.Application != nullptr && S.MainForm != nullptr) QApplication::exec();
+}
+
+void Finalize() {
+  TApplicationState& S = State();
+  S.MainForm.reset();
+  S.Desktop.reset();
+  SetScreenSizeProvider({});
+  S.Application.reset();
+}
+
+}  // namespace
+
+void UsePlayerApplication(int& Argc, char** Argv) {
+  State().Argc = &Argc;
+  State().Argv = Argv;
+  SetApplicationHooks({&Initialize, &CreateWindow, &Run, &Finalize});
+}
+
+}  // namespace kinora
