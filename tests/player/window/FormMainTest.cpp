@@ -1,0 +1,246 @@
+// The player window off screen: what it takes from and gives back to the
+// desktop, the order the show list is played in, items that cannot be
+// presented, captions, and the input that closes it.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWindow>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "player/CaptionLabel.h"
+#include "player/FormMain.h"
+#include "platform/Screen.h"
+#include "platform/desktop/Timer.h"
+#include "transitions/TransitionView.h"
+
+namespace fs = std::filesystem;
+
+namespace kinora {
+namespace {
+
+constexpr int32_t kW = 320, kH = 240;
+
+class TRecordingDesktop : public TDesktop {
+ public:
+  TPoint CursorPos() override { return Cursor; }
+  void SetCursorPos(TPoint P) override {
+    Cursor = P;
+    Calls.push_back("set " + std::to_string(P.X) + "," + std::to_string(P.Y));
+  }
+  void MoveCursorBy(int32_t DX, int32_t DY) override {
+    Cursor = {std::min(Cursor.X + DX, kW - 1), std::min(Cursor.Y + DY, kH - 1)};
+    Calls.push_back("move " + std::to_string(DX) + "," + std::to_string(DY));
+  }
+  void SetScreenSaverActive(bool Active) override { Calls.push_back(Active ? "saver on" : "saver off"); }
+  void ShowErrorMessage(const std::string& Text, const std::string& Title) override {
+    Calls.push_back("message " + Title + ": " + Text);
+  }
+  TPoint Cursor{100, 80};
+  std::vector<std::string> Calls;
+};
+
+template <typename TPred>
+bool ProcessUntil(TPred Done, int Milliseconds = 10000) {
+  QElapsedTimer Timer;
+  Timer.start();
+  while (!Done() && Timer.elapsed() < Milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  return Done();
+}
+
+class FormMainTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetScreenSizeProvider([] { return TScreenSize{kW, kH}; });
+    Folder = fs::temp_directory_path() / ("kinora-form-" + std::to_string(::getpid()));
+    fs::create_directories(Folder);
+    Package.BackgroundMode = 0;
+    Package.BackgroundColor = 0x000080;  // dark red
+    Package.ImageInterval = 0;           // every image stands 100 ms
+  }
+  void TearDown() override {
+    Form.reset();
+    SetScreenSizeProvider({});
+    fs::remove_all(Folder);
+  }
+
+  // An outside picture file of one colour.
+  std::string Picture(const std::string& Name, uint8_t R, uint8_t G, uint8_t B) {
+    const fs::path P = Folder / Name;
+    std::ofstream Out(P, std::ios::binary);
+    Out << "P6\n4 4\n255\n";
+    for (int I = 0; I < 16; ++I) Out << char(R) << char(G) << char(B);
+    return P.string();
+  }
+  TItemRecord& Add(uint8_t Kind, const std::string& Caption, const std::string& File = "",
+                   int32_t Location = kLocationOutsideFile) {
+    TItemRecord& Item = Package.ShowList.AddItem();
+    Item.Kind = Kind;
+    Item.Caption = Caption;
+    Item.FileName = File;
+    Item.Location = Location;
+    return Item;
+  }
+  void Open() {
+    Form = std::make_unique<TFormMain>(TPlayerContext{&Package, Folder.string(), Folder.string(), Folder.string(), false},
+                                       Desktop);
+    Form->TransitionView->Delay = 1;  // transitions of a few milliseconds
+    Form->show();
+  }
+  // The captions of the items the show starts, in order, until Count are seen.
+  std::vector<std::string> Captions(size_t Count) {
+    std::vector<std::string> Seen;
+    int32_t Last = -2;
+    QString LastText = "\x01";
+    ProcessUntil([&] {
+      if (Form->ItemIndex() != Last || Form->LabelCaption->Text() != LastText) {
+        Last = Form->ItemIndex();
+        LastText = Form->LabelCaption->Text();
+        if (Last >= 0) Seen.push_back(LastText.toStdString());
+      }
+      return Seen.size() >= Count;
+    });
+    return Seen;
+  }
+
+  TSingleFile Package;
+  TRecordingDesktop Desktop;
+  std::unique_ptr<TFormMain> Form;
+  fs::path Folder;
+};
+
+TEST_F(FormMainTest, TakesTheDesktopAndGivesItBack) {
+  Open();
+  EXPECT_EQ(Desktop.Calls, (std::vector<std::string>{"saver off", "move 2000,2000"}));
+  EXPECT_EQ(Form->StartCursor(), (TPoint{100, 80}));
+  EXPECT_EQ(Form->geometry(), QRect(0, 0, kW, kH));
+  EXPECT_EQ(Form->TransitionView->geometry(), QRect(0, 0, kW, kH));
+  EXPECT_EQ(Form->cursor().shape(), Qt::BlankCursor);
+  ASSERT_NE(Form->Background(), nullptr);
+  EXPECT_EQ(Form->Background()->Pixel(kW - 1, kH - 1) & 0xFFFFFF, RGBPixel(128, 0, 0));
+  EXPECT_EQ(Form->ItemIndex(), -1);
+  EXPECT_FALSE(Form->TimerPlayer->Enabled());  // an empty show never starts
+
+  Form->close();
+  EXPECT_TRUE(Form->Closed());
+  EXPECT_EQ(Form->Background(), nullptr);
+  EXPECT_EQ(Desktop.Calls, (std::vector<std::string>{"saver off", "move 2000,2000", "saver on", "set 100,80"}));
+  EXPECT_EQ(Form->cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(FormMainTest, PlaysTheListInOrderAndMovesPastWhatItCannotShow) {
+  Package.TransitionStyleCount = 2;
+  Package.TransitionStyles[0] = 5;
+  Package.TransitionStyles[1] = 7;
+  Add(ikImage, "first", Picture("a.ppm", 255, 0, 0));
+  Add(ikVideo, "clip", "clip.avi", kLocationProgramFolder);
+  Add(ikImage, "second", Picture("b.ppm", 0, 255, 0));
+  Add(9, "unknown kind");
+  Add(ikImage, "web", "http://127.0.0.1:9/x.jpg", kLocationWeb);
+  Open();
+  const std::vector<std::string> Seen = Captions(7);
+  EXPECT_EQ(Seen, (std::vector<std::string>{"first", "clip", "second", "unknown kind", "web", "first", "clip"}));
+  // Styles go on in list order across the items in between (the web image
+  // takes one too): first 5, second 7, web 5, first again 7.
+  EXPECT_EQ(Form->TransitionView->Style, 7);
+  Form->close();
+}
+
+TEST_F(FormMainTest, TheTransitionControlIsRetiredWhileAnotherKindRuns) {
+  Add(ikImage, "picture", Picture("a.ppm", 0, 0, 255));
+  Add(ikVideo, "clip", "clip.avi", kLocationProgramFolder);
+  Open();
+  ASSERT_TRUE(ProcessUntil([&] { return Form->LastItemKind() == ikImage && Form->TransitionView->isVisible(); }));
+  ASSERT_TRUE(ProcessUntil([&] { return Form->LastItemKind() == ikVideo; }));
+  EXPECT_FALSE(Form->TransitionView->isVisible());
+  EXPECT_FALSE(Form->TransitionView->Busy());
+  ASSERT_TRUE(ProcessUntil([&] { return Form->LastItemKind() == ikImage; }));
+  EXPECT_TRUE(Form->TransitionView->isVisible());
+  // The picture reached the control's screen: blue centred on the background.
+  ASSERT_TRUE(ProcessUntil([&] { return !Form->TransitionView->Busy() && !Form->TransitionView->Screen().Empty(); }));
+  Form->close();
+}
+
+TEST_F(FormMainTest, AFailedFirstImageDoesNotStopTheShow) {
+  Add(ikImage, "broken", "", 1 << 30);  // data far beyond the package file
+  Add(ikImage, "missing file", (Folder / "nowhere.ppm").string());
+  Open();
+  EXPECT_EQ(Captions(3), (std::vector<std::string>{"broken", "missing file", "broken"}));
+  // The missing outside file showed as black over the whole screen.
+  EXPECT_EQ(Form->TransitionView->Picture().Pixel(kW / 2, kH / 2) & 0xFFFFFF, RGBPixel(0, 0, 0));
+  Form->close();
+}
+
+TEST_F(FormMainTest, CaptionFollowsTheItemAndSitsWhereTheSettingsSay) {
+  Package.CaptionLocation = 5;  // bottom middle
+  Package.CaptionFont.Color = 0x00FFFF;  // yellow
+  Package.CaptionFont.Charset = 204;     // Cyrillic code page
+  Add(ikImage, "\xcf\xf0\xe8\xe2\xe5\xf2 && bye", Picture("a.ppm", 1, 2, 3));
+  Add(ikImage, "", Picture("b.ppm", 1, 2, 3));
+  Open();
+  TCaptionLabel& Label = *Form->LabelCaption;
+  EXPECT_TRUE(Label.isVisible());
+  EXPECT_EQ(Label.geometry().width(), kW);
+  EXPECT_EQ(Label.geometry().bottom(), kH - 1);
+  EXPECT_EQ(Label.Place().Align, TCaptionAlign::caCenter);
+  EXPECT_EQ(Label.Color(), QColor(255, 255, 0));
+  EXPECT_EQ(Captions(2), (std::vector<std::string>{"Привет && bye", ""}));
+  Form->close();
+}
+
+TEST_F(FormMainTest, InputIsCountedOnceAtTheWindow) {
+  Package.DisableKeyPress = 1;
+  Open();
+  QWindow* Window = Form->windowHandle();
+  ASSERT_NE(Window, nullptr);
+  // A key sent to a widget only (as the toolkit forwards it) is not a new input.
+  QKeyEvent ToWidget(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QCoreApplication::sendEvent(Form->TransitionView, &ToWidget);
+  EXPECT_FALSE(Form->Closed());
+  QKeyEvent Other(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+  QCoreApplication::sendEvent(Window, &Other);
+  EXPECT_FALSE(Form->Closed());  // keys other than Escape are disabled
+  // Moves are measured from the parked pointer, read from the desktop.
+  Desktop.Cursor = {kW - 1 - 5, kH - 1};
+  QMouseEvent Move(QEvent::MouseMove, QPointF(1, 1), QPointF(1, 1), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(Window, &Move);
+  EXPECT_FALSE(Form->Closed());
+  Desktop.Cursor = {kW - 1 - 6, kH - 1};
+  QCoreApplication::sendEvent(Window, &Move);
+  EXPECT_TRUE(Form->Closed());
+  EXPECT_EQ(Desktop.Calls.back(), "set 100,80");
+}
+
+TEST_F(FormMainTest, FlashWithoutItsEngineHaltsWithAMessage) {
+  Package.ScreenSaverName = "My Saver";
+  Add(ikFlash, "movie", "movie.swf", kLocationProgramFolder);
+  Open();
+  EXPECT_TRUE(Form->TerminateRequested());
+  EXPECT_EQ(Desktop.Calls.at(1), "message My Saver: Processing halted, Please install the Screen Saver again.");
+  Form->close();
+
+  // With the engine's library beside the program the run goes on without it.
+  Form.reset();
+  Desktop.Calls.clear();
+  std::ofstream(Folder / "flash.ocx") << "library";
+  Add(ikImage, "picture", Picture("a.ppm", 9, 9, 9));
+  Open();
+  EXPECT_FALSE(Form->TerminateRequested());
+  EXPECT_EQ(Desktop.Calls, (std::vector<std::string>{"saver off", "move 2000,2000"}));
+  EXPECT_EQ(Captions(3), (std::vector<std::string>{"movie", "picture", "movie"}));
+  Form->close();
+}
+
+}  // namespace
+}  // namespace kinora
+
+int main(int argc, char** argv) {
+  QApplication App(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
