@@ -94,11 +94,13 @@ run_headless() {
   return "$rc"
 }
 
-# sleep_until START SECONDS: sleeps until SECONDS after START ($EPOCHREALTIME).
+# sleep_until START SECONDS: sleeps until SECONDS (whole) after START, a
+# value of $EPOCHREALTIME.
 sleep_until() {
-  local left
-  left=$(awk -v s="$1" -v a="$2" -v now="$EPOCHREALTIME" 'BEGIN { d = s + a - now; printf "%.3f", d > 0 ? d : 0 }')
-  sleep "$left"
+  local start_us=${1/[.,]/} now_us=${EPOCHREALTIME/[.,]/} left_us
+  left_us=$((10#$start_us + $2 * 1000000 - 10#$now_us))
+  ((left_us > 0)) || return 0
+  sleep "$((left_us / 1000000)).$(printf '%06d' $((left_us % 1000000)))"
 }
 
 printf '\n==== Running %s\n' "$demo"

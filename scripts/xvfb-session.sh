@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourceable helpers for running Kinora on a private virtual X display.
 #
 #   source scripts/xvfb-session.sh
@@ -176,8 +177,14 @@ xvfb_session_install_trap() {
 # xvfb_session_screenshot FILE.png: saves the whole screen of $DISPLAY.
 xvfb_session_screenshot() {
   local out=$1
-  (
+  if (
     set -o pipefail
     xwd -root -silent -display "$DISPLAY" | xwdtopnm 2>/dev/null | pnmtopng 2>/dev/null >"$out.part"
-  ) && mv -f -- "$out.part" "$out" || { rm -f -- "$out.part"; echo "xvfb-session: screenshot $out failed" >&2; return 1; }
+  ); then
+    mv -f -- "$out.part" "$out"
+  else
+    rm -f -- "$out.part"
+    echo "xvfb-session: screenshot $out failed" >&2
+    return 1
+  fi
 }

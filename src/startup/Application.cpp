@@ -30,10 +30,15 @@ TApplicationState& State() {
   return S;
 }
 
+bool Unset(const char* Name) {
+  const char* Value = std::getenv(Name);
+  return Value == nullptr || *Value == '\0';
+}
+
 void Initialize() {
   TApplicationState& S = State();
-  if (std::getenv("QT_QPA_PLATFORM") == nullptr && std::getenv("DISPLAY") == nullptr &&
-      std::getenv("WAYLAND_DISPLAY") == nullptr)
+  // The toolkit would abort without a display; say why and end instead.
+  if (Unset("QT_QPA_PLATFORM") && Unset("DISPLAY") && Unset("WAYLAND_DISPLAY"))
     throw std::runtime_error("no display to show on (DISPLAY is not set)");
   // One screen pixel for every bitmap pixel: the show is composed at the
   // screen's own resolution.

@@ -1,0 +1,288 @@
+// The real program on a real (virtual) X server: packages made with the
+// package tool, input sent through the XTEST extension, the screen read
+// back. Each test has a server of its own.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "Process.h"
+#include "XServer.h"
+#include "background/Background.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace kinora::e2e {
+namespace {
+
+constexpr int kW = 1024, kH = 768;
+// The shows' background colour: stored 0x00BBGGRR, read from the screen as 0xRRGGBB.
+constexpr int kBackStored = 0x203040;
+constexpr uint32_t kBackRgb = 0x403020;
+
+bool WaitFor(const std::function<bool()>& Done, int Milliseconds = 10000) {
+  const auto Deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(Milliseconds);
+  while (!Done()) {
+    if (std::chrono::steady_clock::now() >= Deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+int Channel(uint32_t P, int Shift) { return static_cast<int>((P >> Shift) & 0xFF); }
+
+// Colours within Tolerance per channel (JPEG pictures are not exact).
+bool Near(uint32_t A, uint32_t B, int Tolerance = 12) {
+  for (int Shift : {0, 8, 16})
+    if (std::abs(Channel(A, Shift) - Channel(B, Shift)) > Tolerance) return false;
+  return true;
+}
+
+class PlayerEndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char Template[] = "/tmp/kinora-e2e-XXXXXX";
+    ASSERT_NE(::mkdtemp(Template), nullptr);
+    Scratch = Template;
+    fs::create_directories(Scratch / "tmp");
+    fs::create_directories(Scratch / "run");  // the session's runtime folder
+    fs::permissions(Scratch / "run", fs::perms::owner_all);
+    X = std::make_unique<TXServer>(kW, kH, Scratch.string());
+  }
+  void TearDown() override {
+    Player.reset();
+    X.reset();
+    fs::remove_all(Scratch);
+  }
+
+  // A still picture of one colour, as JPEG, made by ffmpeg.
+  std::string JpegPicture(const std::string& Name, const std::string& Color, int W, int H) {
+    const std::string Path = (Scratch / Name).string();
+    const int Rc = RunCommand({"ffmpeg", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                               "color=c=" + Color + ":s=" + std::to_string(W) + "x" + std::to_string(H), "-frames:v",
+                               "1", "-q:v", "2", Path});
+    if (Rc != 0) throw std::runtime_error("ffmpeg failed");
+    return Name;
+  }
+
+  // Packs Settings onto the program with the package tool.
+  std::string MakePackage(json Settings) {
+    const fs::path Manifest = Scratch / "show.json";
+    std::ofstream(Manifest) << Settings.dump(2);
+    const fs::path Out = Scratch / "saver";
+    const int Rc = RunCommand({KINORA_PKG_EXE, "build", Manifest.string(), "-o", Out.string(), "--host", KINORA_EXE,
+                               "--base", Scratch.string()},
+                              {}, 30000, (Scratch / "pkg.log").string());
+    if (Rc != 0) throw std::runtime_error("kinora-pkg build failed");
+    fs::permissions(Out, fs::perms::owner_all);
+    return Out.string();
+  }
+
+  // Starts the program and waits until its window covers the screen with
+  // the given colour at the given place.
+  void Start(const std::string& Program, TScreenPoint Probe, uint32_t Expected, bool WithProbe = true) {
+    auto Env = X->Environment();
+    Env["TMPDIR"] = (Scratch / "tmp").string();
+    Env["XDG_RUNTIME_DIR"] = (Scratch / "run").string();
+    const auto T0 = std::chrono::steady_clock::now();
+    Player = std::make_unique<TProcess>(std::vector<std::string>{Program}, Env, (Scratch / "kinora.log").string());
+    ASSERT_TRUE(WaitFor([&] {
+      return X->MappedWindows() > 0 && (!WithProbe || Near(X->PixelAt(Probe.X, Probe.Y), Expected));
+    }))
+        << "the show did not appear; pixel " << std::hex << X->PixelAt(Probe.X, Probe.Y);
+    const auto Ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - T0);
+    std::printf("first frame on screen after %lld ms\n", static_cast<long long>(Ms.count()));
+  }
+  bool StillRunningAfter(int Milliseconds) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(Milliseconds));
+    return Player->Running();
+  }
+  // The program ended by itself with exit code 0 and gave everything back.
+  void ExpectCleanEnd(TScreenPoint PointerBefore) {
+    const std::optional<int> Code = Player->Wait(10000);
+    ASSERT_TRUE(Code.has_value()) << "the show did not end";
+    EXPECT_EQ(*Code, 0);
+    EXPECT_EQ(X->Pointer(), PointerBefore);
+    EXPECT_TRUE(WaitFor([&] { return X->MappedWindows() == 0; }, 3000));
+    EXPECT_TRUE(fs::is_empty(Scratch / "tmp"));  // its private temporary folder is gone
+  }
+
+  json Show(json Items = json::array()) {
+    return json{{"ScreenSaverName", "End to end"}, {"BackgroundMode", 0}, {"BackgroundColor", kBackStored},
+                {"ShowList", std::move(Items)}};
+  }
+
+  fs::path Scratch;
+  std::unique_ptr<TXServer> X;
+  std::unique_ptr<TProcess> Player;
+};
+
+TEST_F(PlayerEndToEnd, GradientBackgroundOfAnEmptyShowThenAnyKeyEndsIt) {
+  json S = Show();
+  S["BackgroundMode"] = 1;
+  S["GradientBeginColor"] = 0xFFFFFF;
+  S["GradientEndColor"] = 0;
+  S["GradientDirection"] = 0;
+  X->Xdotool({"mousemove", "200", "150"});
+  Start(MakePackage(S), {0, 0}, 0xFEFEFE);
+  // The first band (columns 0 to 3) carries step 1's colour; the last
+  // column is black; the screen is exactly what the painter makes.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const std::vector<uint32_t> Screen = X->Grab();
+  for (int Col : {0, 3}) EXPECT_EQ(Screen[static_cast<size_t>(kH / 2) * kW + Col], 0xFEFEFEu) << Col;
+  EXPECT_EQ(Screen[static_cast<size_t>(kH - 1) * kW + kW - 1], 0u);
+  TBitmap Expected(kW, kH);
+  TBackground Painter(Expected, kW, kH);
+  Painter.SetMode(1);
+  Painter.SetBeginColor(0xFFFFFF);
+  Painter.SetEndColor(0);
+  Painter.Paint();
+  size_t Different = 0;
+  for (int Y = 0; Y < kH; ++Y)
+    for (int Xc = 0; Xc < kW; ++Xc)
+      Different += Screen[static_cast<size_t>(Y) * kW + Xc] != (Expected.Pixel(Xc, Y) & 0xFFFFFF);
+  EXPECT_EQ(Different, 0u);
+  // The pointer was parked in the bottom-right corner.
+  EXPECT_EQ(X->Pointer(), (TScreenPoint{kW - 1, kH - 1}));
+  X->Xdotool({"key", "a"});
+  ExpectCleanEnd({200, 150});
+}
+
+TEST_F(PlayerEndToEnd, FirstPictureAppearsAfterItsTransition) {
+  const std::string Pic = JpegPicture("green.jpg", "0x20C040", 640, 480);
+  json S = Show(json::array({{{"Kind", 1}, {"Caption", ""}, {"Source", Pic}, {"Width", 640}, {"Height", 480}}}));
+  S["ImageEnlargeFit"] = 1;
+  S["TransitionStyles"] = json::array({51});
+  S["ImageInterval"] = 30;
+  Start(MakePackage(S), {}, 0, /*WithProbe=*/false);
+  // Enlarged to fit a 4:3 screen, the picture covers everything once its
+  // transition (25 frames, about a second) has run; before that, part of
+  // the screen still shows what the control started from.
+  std::vector<TScreenPoint> Probes;
+  for (int Y : {5, kH / 2, kH - 5})
+    for (int Xc : {5, kW / 2, kW - 5}) Probes.push_back({Xc, Y});
+  bool SawOther = false;
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        int Covered = 0;
+        for (const TScreenPoint& P : Probes) {
+          const uint32_t Pixel = X->PixelAt(P.X, P.Y);
+          Covered += Near(Pixel, 0x20C040);
+          SawOther = SawOther || !Near(Pixel, 0x20C040);
+        }
+        return Covered == static_cast<int>(Probes.size());
+      },
+      10000));
+  EXPECT_TRUE(SawOther);
+  X->Xdotool({"click", "1"});
+  ExpectCleanEnd({kW / 2, kH / 2});
+}
+
+TEST_F(PlayerEndToEnd, KeysAndTheMouseWhenDisabled) {
+  struct TCase {
+    const char* Name;
+    int DisableKeyPress, DisableMouse;
+    std::vector<std::vector<std::string>> Ignored;  // inputs that leave the show running
+    std::vector<std::string> Ending;
+  } Cases[] = {
+      {"keys disabled", 1, 0, {{"key", "a"}, {"key", "Return"}}, {"key", "Escape"}},
+      {"mouse disabled", 0, 1, {{"mousemove_relative", "--", "-50", "-50"}, {"click", "1"}, {"click", "3"}},
+       {"key", "space"}},
+      {"5 pixels are not a move", 0, 0, {{"mousemove_relative", "--", "-5", "-5"}}, {"mousemove_relative", "--", "-1", "0"}},
+  };
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    json S = Show();
+    S["DisableKeyPress"] = C.DisableKeyPress;
+    S["DisableMouse"] = C.DisableMouse;
+    X->Xdotool({"mousemove", "300", "200"});
+    Start(MakePackage(S), {kW / 2, kH / 2}, kBackRgb);
+    for (const auto& Input : C.Ignored) {
+      X->Xdotool(Input);
+      EXPECT_TRUE(StillRunningAfter(400)) << Input[0];
+    }
+    X->Xdotool(C.Ending);
+    ExpectCleanEnd({300, 200});
+  }
+}
+
+TEST_F(PlayerEndToEnd, CaptionsSitWhereTheLocationPutsThem) {
+  const std::string Pic = JpegPicture("black.jpg", "black", 320, 240);
+  struct TCase {
+    int Location;
+    bool Top, Left, Right;  // where the text's pixels may be
+  } Cases[] = {{1, true, true, false}, {3, true, false, true}, {5, false, true, true}, {6, false, false, true}};
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Location);
+    json S = Show(json::array({{{"Kind", 1}, {"Caption", "WWWWWW"}, {"Source", Pic}, {"Width", 320}, {"Height", 240}}}));
+    S["BackgroundColor"] = 0;
+    S["ImageEnlargeFit"] = 1;
+    S["ImageInterval"] = 30;
+    S["CaptionLocation"] = C.Location;
+    S["CaptionFont"] = {{"Name", "DejaVu Sans"}, {"Color", 0x00FFFF}, {"Charset", 0}, {"Size", 24}, {"Style", 1}};
+    Start(MakePackage(S), {kW / 2, kH / 2}, 0);
+    // Yellow text pixels, and where they lie.
+    TScreenPoint Min{kW, kH}, Max{-1, -1};
+    ASSERT_TRUE(WaitFor([&] {
+      const std::vector<uint32_t> Screen = X->Grab();
+      Min = {kW, kH};
+      Max = {-1, -1};
+      for (int Y = 0; Y < kH; ++Y)
+        for (int Xc = 0; Xc < kW; ++Xc)
+          if (Near(Screen[static_cast<size_t>(Y) * kW + Xc], 0xFFFF00, 40)) {
+            Min = {std::min(Min.X, Xc), std::min(Min.Y, Y)};
+            Max = {std::max(Max.X, Xc), std::max(Max.Y, Y)};
+          }
+      return Max.X >= 0;
+    }));
+    const int LineHeight = 40;  // 24 points at 96 dpi is 32 pixels; a line is a little more
+    if (C.Top) {
+      EXPECT_LT(Max.Y, LineHeight);
+    } else {
+      EXPECT_GT(Min.Y, kH - LineHeight);
+    }
+    if (C.Left && !C.Right) {
+      EXPECT_LT(Min.X, 10);
+    } else if (C.Right && !C.Left) {
+      EXPECT_GT(Max.X, kW - 10);
+    } else {
+      EXPECT_NEAR((Min.X + Max.X) / 2, kW / 2, 10);  // centred
+    }
+    X->Xdotool({"key", "q"});
+    ExpectCleanEnd({kW / 2, kH / 2});
+  }
+}
+
+TEST_F(PlayerEndToEnd, SystemScreenSaverIsHeldOffAndGivenBackEvenOnSigterm) {
+  X->SetScreenSaverTimeout(1);
+  X->Xdotool({"mousemove", "200", "150"});
+  Start(MakePackage(Show()), {kW / 2, kH / 2}, kBackRgb);
+  // Idle for well over the timeout: the server's screen saver stays off.
+  std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+  EXPECT_FALSE(X->ScreenSaverShowing());
+  Player->Signal(SIGTERM);
+  ExpectCleanEnd({200, 150});
+  EXPECT_TRUE(WaitFor([&] { return X->ScreenSaverShowing(); }, 5000));
+}
+
+TEST_F(PlayerEndToEnd, WithoutADisplayItSaysSoAndEnds) {
+  TProcess P({KINORA_EXE}, {{"DISPLAY", ""}, {"TMPDIR", (Scratch / "tmp").string()}},
+             (Scratch / "nodisplay.log").string());
+  ASSERT_EQ(P.Wait(10000), std::optional<int>(1));
+  std::ifstream Log(Scratch / "nodisplay.log");
+  const std::string Text((std::istreambuf_iterator<char>(Log)), std::istreambuf_iterator<char>());
+  EXPECT_NE(Text.find("no display"), std::string::npos) << Text;
+  EXPECT_TRUE(fs::is_empty(Scratch / "tmp"));
+}
+
+}  // namespace
+}  // namespace kinora::e2e
