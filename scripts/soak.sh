@@ -253,7 +253,7 @@ samples=0 sample_fail=0 screen_changes=0
 prev_hash="" same_run=0 last_still="" stills=0
 prev_mask="" last_caption="" captions=0
 declare -A caption_seen=()
-rss_times=() rss_values=()
+rss_values=()
 rss_start="" rss_minute1="" rss_end="" rss_max=0
 ended_early=0 early_rc=0 early_at=0
 pointer_running=""
@@ -294,7 +294,7 @@ while :; do
     t=$(($(now_ms) - start_ms))
     rss=$(rss_kb "$pid" VmRSS)
     if [[ -n $rss ]]; then
-      rss_times+=("$t") rss_values+=("$rss")
+      rss_values+=("$rss")
       ((rss > rss_max)) && rss_max=$rss
       [[ -z $rss_start ]] && rss_start=$rss
       [[ -z $rss_minute1 ]] && ((t >= 60000)) && rss_minute1=$rss
