@@ -240,6 +240,8 @@ TEST_F(FormMainTest, FlashWithoutItsEngineHaltsWithAMessage) {
 }  // namespace kinora
 
 int main(int argc, char** argv) {
+  // No display is needed, also when the test list is read at build time.
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication App(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
