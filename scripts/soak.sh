@@ -10,10 +10,11 @@
 # twentieth is a PNG read from outside it), packs them with kinora-pkg and
 # runs the show on a private virtual X display (1024x768x24).
 #
-# Usage: scripts/soak.sh [--minutes N] [--items N] [--seed N]
-#   --minutes N  length of the first run (default 10)
-#   --items N    number of pictures in the show (default 200)
-#   --seed N     seed for picture sizes, kinds and the style order (default 1)
+# Usage: scripts/soak.sh [--minutes N] [--items N] [--seed N] [--screenshots DIR]
+#   --minutes N        length of the first run (default 10)
+#   --items N          number of pictures in the show (default 200)
+#   --seed N           seed for picture sizes, kinds and the style order (default 1)
+#   --screenshots DIR  also save a PNG of the screen every 10 s into DIR
 #
 # Needs build/bin/kinora and build/bin/kinora-pkg (ninja -C build kinora
 # kinora-pkg), ffmpeg, Xvfb, xauth, xdotool, xwd and netpbm.
@@ -25,12 +26,18 @@ root=$PWD
 minutes=10
 items=200
 seed=1
-usage() { sed -n '/^# Usage:/,/^#   --seed/s/^# \{0,1\}//p' "${BASH_SOURCE[0]}"; }
+shots_dir=""
+usage() { sed -n '/^# Usage:/,/^#   --screenshots/s/^# \{0,1\}//p' "${BASH_SOURCE[0]}"; }
 while [[ $# -gt 0 ]]; do
+  if [[ $1 == --* && $1 != --help && $# -lt 2 ]]; then
+    echo "soak.sh: $1 needs a value" >&2
+    exit 2
+  fi
   case $1 in
     --minutes) minutes=${2:-}; shift 2 ;;
     --items) items=${2:-}; shift 2 ;;
     --seed) seed=${2:-}; shift 2 ;;
+    --screenshots) shots_dir=${2:-}; shift 2 ;;
     -h | --help) usage; exit 0 ;;
     *) echo "soak.sh: unknown argument $1" >&2; usage >&2; exit 2 ;;
   esac
@@ -46,6 +53,10 @@ if ((items > 5000)); then
   echo "soak.sh: --items is at most 5000" >&2
   exit 2
 fi
+if [[ -n $shots_dir ]]; then
+  mkdir -p "$shots_dir"
+  shots_dir=$(cd "$shots_dir" && pwd)
+fi
 
 kinora=$root/build/bin/kinora
 pkg=$root/build/bin/kinora-pkg
@@ -55,7 +66,7 @@ for f in "$kinora" "$pkg"; do
     exit 1
   fi
 done
-for cmd in ffmpeg Xvfb xauth xdotool xwd xwdtopnm pamcut ppmcolormask ppmmake md5sum awk; do
+for cmd in ffmpeg Xvfb xauth xdotool xwd xwdtopnm pamcut ppmcolormask pamarith pamsumm pnmtopng md5sum awk; do
   command -v "$cmd" >/dev/null || { echo "soak.sh: $cmd is not installed (scripts/install-deps.sh)" >&2; exit 1; }
 done
 
@@ -103,8 +114,8 @@ picture_source() {
       vf="trim=start_frame=20"
       ;;
     4)
-      local types=(linear radial circular spiral square)
-      src="gradients=size=${w}x$h:n=$((2 + RANDOM % 6)):seed=$RANDOM:type=${types[RANDOM % 5]}"
+      local types=(linear radial circular spiral)
+      src="gradients=size=${w}x$h:n=$((2 + RANDOM % 6)):seed=$RANDOM:type=${types[RANDOM % 4]}"
       ;;
     5)
       local types=(carpet triangle)
@@ -233,8 +244,26 @@ fmt_time() { printf '%d:%02d' $(($1 / 60)) $(($1 % 60)); }
 
 shot=$work/screen.xwd
 caption_top=$((screen_h - 64)) # the caption line is docked at the bottom
-# The mask of a band with no caption pixel at all: not a caption.
-no_caption=$(ppmmake black "$screen_w" $((screen_h - caption_top)) | ppmcolormask "$caption_rgb" | md5sum)
+band_pixels=$((screen_w * (screen_h - caption_top)))
+# Where the picture behind a glyph's edge is close to the caption colour, an
+# edge pixel can come out exactly that colour: the same caption over another
+# picture differs by a few dozen pixels (7..39 seen), while two captions differ
+# by hundreds or thousands. Masks closer than this are the same caption.
+same_caption_pixels=100
+min_caption_pixels=50 # fewer caption-coloured pixels than this: no caption up
+
+# white_pixels PBM: pixels that are 0 in the mask (not of the caption colour).
+white_pixels() {
+  local n
+  n=$(pamsumm -sum -brief "$1" 2>/dev/null) || return 1
+  echo "${n%.*}"
+}
+# mask_distance A B: how many pixels differ between two masks.
+mask_distance() {
+  local n
+  n=$(pamarith -difference "$1" "$2" 2>/dev/null | pamsumm -sum -brief 2>/dev/null) || return 1
+  echo "${n%.*}"
+}
 
 xdotool mousemove 200 150
 pointer_before=$(pointer)
@@ -251,8 +280,8 @@ next_tick=$((start_ms + tick_ms))
 next_rss=$((start_ms + 5000))
 samples=0 sample_fail=0 screen_changes=0
 prev_hash="" same_run=0 last_still="" stills=0
-prev_mask="" last_caption="" captions=0
-declare -A caption_seen=()
+mask=$work/mask.pbm prev_mask=$work/mask-prev.pbm last_caption=$work/mask-counted.pbm
+have_prev_mask=0 have_last_caption=0 captions=0
 rss_values=()
 rss_start="" rss_minute1="" rss_end="" rss_max=0
 ended_early=0 early_rc=0 early_at=0
@@ -274,20 +303,36 @@ while :; do
   if xwd -root -silent >"$shot" 2>/dev/null; then
     samples=$((samples + 1))
     frame_hash=$(md5sum <"$shot")
-    mask=$(xwdtopnm <"$shot" 2>/dev/null | pamcut -top "$caption_top" 2>/dev/null |
-      ppmcolormask "$caption_rgb" 2>/dev/null | md5sum)
+    mask_ok=0
+    if xwdtopnm <"$shot" 2>/dev/null | pamcut -top "$caption_top" 2>/dev/null |
+      ppmcolormask "$caption_rgb" >"$mask" 2>/dev/null; then
+      mask_ok=1
+    fi
     if [[ -n $prev_hash && $frame_hash != "$prev_hash" ]]; then screen_changes=$((screen_changes + 1)); fi
     if [[ $frame_hash == "$prev_hash" ]]; then same_run=$((same_run + 1)); else same_run=1; fi
     if ((same_run == 2)) && [[ $frame_hash != "$last_still" ]]; then
       stills=$((stills + 1)) last_still=$frame_hash
     fi
-    if [[ $mask == "$prev_mask" && $mask != "$last_caption" && $mask != "$no_caption" ]]; then
-      captions=$((captions + 1)) last_caption=$mask
-      caption_seen[$mask]=1
+    # A caption counts once it is up in two samples in a row and is not the
+    # one counted last.
+    if ((mask_ok)); then
+      glyph=$((band_pixels - $(white_pixels "$mask" || echo "$band_pixels")))
+      if ((glyph >= min_caption_pixels && have_prev_mask)) &&
+        (($(mask_distance "$mask" "$prev_mask" || echo "$band_pixels") <= same_caption_pixels)) &&
+        { ((have_last_caption == 0)) ||
+          (($(mask_distance "$mask" "$last_caption" || echo 0) > same_caption_pixels)); }; then
+        captions=$((captions + 1))
+        cp -f "$mask" "$last_caption"
+        have_last_caption=1
+      fi
+      mv -f "$mask" "$prev_mask"
+      have_prev_mask=1
+    else
+      have_prev_mask=0
     fi
-    prev_hash=$frame_hash prev_mask=$mask
+    prev_hash=$frame_hash
   else
-    sample_fail=$((sample_fail + 1)) prev_hash="" prev_mask="" same_run=0
+    sample_fail=$((sample_fail + 1)) prev_hash="" have_prev_mask=0 same_run=0
   fi
 
   if (($(now_ms) >= next_rss)); then
@@ -300,6 +345,9 @@ while :; do
       [[ -z $rss_minute1 ]] && ((t >= 60000)) && rss_minute1=$rss
       printf '  %s  RSS %7d kB   captions seen %4d   still screens %4d\n' \
         "$(fmt_time $((t / 1000)))" "$rss" "$captions" "$stills"
+      if [[ -n $shots_dir ]]; then
+        xwdtopnm <"$shot" 2>/dev/null | pnmtopng 2>/dev/null >"$shots_dir/soak-$(printf '%04d' $((t / 1000))).png" || true
+      fi
     fi
     [[ -n $pointer_running ]] || pointer_running=$(pointer)
     next_rss=$(((next_rss == start_ms + 5000 ? start_ms : next_rss) + 10000))
@@ -334,12 +382,13 @@ pointer_after=$(pointer)
 pct() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%+.1f %%", (b - a) * 100.0 / a }'; }
 
 printf '\n---- Phase 1 results (%s of running)\n' "$(fmt_time $((elapsed_ms / 1000)))"
-printf 'Screen samples taken:            %d (one every %d ms; %d failed)\n' "$samples" "$tick_ms" "$sample_fail"
+printf 'Screen samples taken:            %d (aiming at one every %d ms, %d ms apart on average; %d failed)\n' \
+  "$samples" "$tick_ms" $((elapsed_ms / (samples + sample_fail > 0 ? samples + sample_fail : 1))) "$sample_fail"
 printf 'Items shown (captions seen):     %d\n' "$captions"
-printf '   (counted from the screenshots: the pixels of the caption colour in the bottom\n'
-printf '    %d rows; a caption counts when two samples in a row show the same one and it\n' $((screen_h - caption_top))
-printf '    differs from the last one counted; an item up for less than about 1 s may be missed)\n'
-printf 'Distinct captions seen:          %d (the list has %d items)\n' "${#caption_seen[@]}" "$items"
+printf '   (counted from the screenshots: the mask of pixels of the caption colour in the\n'
+printf '    bottom %d rows; a caption counts when two samples in a row show it and it differs\n' $((screen_h - caption_top))
+printf '    from the last one counted in more than %d pixels; an item up for less than about\n' "$same_caption_pixels"
+printf '    1 s may be missed, and so may an item whose caption looks like the one before)\n'
 printf 'Still screens seen:              %d (the whole screen the same in two samples in a row,\n' "$stills"
 printf '                                     and different from the last such screen)\n'
 printf 'Screen changes between samples:  %d\n' "$screen_changes"
@@ -358,7 +407,9 @@ if [[ -n $rss_start ]]; then
   printf 'RSS max of the samples:          %d kB (%d samples every 10 s from 0:05, and the end)\n' "$rss_max" "${#rss_values[@]}"
   [[ -n ${hwm:-} ]] && printf 'Peak RSS (VmHWM) at the end:     %s kB\n' "$hwm"
   if [[ -n $rss_minute1 && -n $rss_end ]] && ((elapsed_ms >= 60000)); then
-    printf 'RSS change, minute 1 to end:     %s\n' "$(pct "$rss_minute1" "$rss_end")"
+    note=""
+    ((elapsed_ms >= 70000)) || note=" (a one-minute run: both are the same sample)"
+    printf 'RSS change, minute 1 to end:     %s%s\n' "$(pct "$rss_minute1" "$rss_end")" "$note"
   fi
 else
   printf 'RSS:                             no sample (the process ended within 5 s)\n'
@@ -374,6 +425,7 @@ else
   fi
 fi
 printf 'Pointer: before start %s, while running %s, after exit %s\n' "$pointer_before" "${pointer_running:-?}" "$pointer_after"
+[[ -n $shots_dir ]] && printf 'Screenshots every 10 s:          %s/soak-*.png\n' "$shots_dir"
 if [[ -s $log1 ]]; then
   printf 'kinora wrote %d lines to stderr; the last ones:\n' "$(wc -l <"$log1")"
   tail -n 5 "$log1" | sed 's/^/  | /'

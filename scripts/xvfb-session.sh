@@ -66,7 +66,7 @@ xvfb_session_start() {
   # Xvfb writes the number (and a newline) once it accepts connections.
   local i number=""
   for ((i = 0; i < 100; i++)); do
-    if [[ $(<"$numfile") == *[0-9]* ]] && [[ $(wc -l <"$numfile") -ge 1 ]]; then
+    if [[ $(wc -l <"$numfile") -ge 1 ]]; then
       number=$(tr -dc '0-9' <"$numfile")
       break
     fi
