@@ -1,5 +1,7 @@
 #include "Application.h"
 
+#include <malloc.h>
+
 #include <QApplication>
 #include <QScreen>
 #include <clocale>
@@ -43,6 +45,12 @@ void Initialize() {
   // One screen pixel for every bitmap pixel: the show is composed at the
   // screen's own resolution.
   if (std::getenv("QT_ENABLE_HIGHDPI_SCALING") == nullptr) ::setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
+  // A show allocates and frees picture-sized buffers all day long. With the
+  // allocator's self-raising threshold such buffers end up on the heap after
+  // the first free and its fragments keep the resident size creeping up; a
+  // fixed threshold keeps every large buffer mapped on its own and returned
+  // to the system when freed.
+  mallopt(M_MMAP_THRESHOLD, 1 << 20);
   S.Application = std::make_unique<QApplication>(*S.Argc, S.Argv);
   // Media engines parse numbers with the C library and refuse other locales.
   std::setlocale(LC_NUMERIC, "C");
