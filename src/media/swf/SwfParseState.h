@@ -1,0 +1,54 @@
+#pragma once
+// What the tag readers share while a movie is read: the movie being filled,
+// the limits and what has been spent of them, and the JPEG tables that
+// DefineBits pictures lean on.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "SwfModel.h"
+#include "SwfParser.h"
+
+namespace kinora::swf {
+
+// One tag as found in a timeline: its code, where it starts (in the
+// decompressed file) and its body.
+struct TSwfTag {
+  uint16_t Code = 0;
+  size_t Offset = 0;
+  std::span<const uint8_t> Body;
+};
+
+class TSwfParseState {
+ public:
+  TSwfParseState(TSwfMovie& Movie, const TSwfLimits& Limits) : Movie(Movie), Limits(Limits) {}
+
+  TSwfMovie& Movie;
+  const TSwfLimits& Limits;
+  std::vector<uint8_t> JpegTables;
+
+  void Warn(const std::string& Text);
+  void WarnTag(const TSwfTag& Tag, const std::string& Text);
+
+  // Adds a character to the dictionary; the first definition of an id
+  // stands. Throws ESwfError when the dictionary is full.
+  void Define(uint16_t Id, TSwfCharacter&& Character);
+
+  // Counts elements the movie keeps (records, styles, entries, actions,
+  // frames) against MaxTotalRecords; throws ESwfError past it.
+  void TakeRecords(uint64_t Count);
+  bool HasRecordsLeft(uint64_t Count) const { return Count <= Limits.MaxTotalRecords - FRecords; }
+
+  // Throws ESwfError when one bitmap or all of them together are too large.
+  void TakeBitmapPixels(uint64_t Width, uint64_t Height);
+
+ private:
+  uint64_t FRecords = 0;
+  uint64_t FBitmapPixels = 0;
+  size_t FWarningsLeftOut = 0;
+};
+
+}  // namespace kinora::swf

@@ -1,0 +1,192 @@
+// The display lists the timeline keeps: what placing, moving, replacing and
+// removing do frame by frame, and what a goto or a loop leaves behind.
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "SwfMovieBuilder.h"
+#include "media/swf/SwfTimeline.h"
+
+namespace kinora::swf {
+namespace {
+
+using namespace test;
+
+struct TEntry {
+  uint16_t Depth, Id;
+  double X;
+  bool operator==(const TEntry&) const = default;
+};
+
+std::vector<TEntry> Entries(const TSwfClip& Clip) {
+  std::vector<TEntry> Result;
+  for (const auto& [Depth, Object] : Clip.DisplayList()) Result.push_back({Depth, Object.CharacterId, Object.Matrix.TranslateX});
+  return Result;
+}
+
+void PrintTo(const TEntry& E, std::ostream* Os) { *Os << "{depth " << E.Depth << ", id " << E.Id << ", x " << E.X << "}"; }
+
+std::shared_ptr<TSwfMovie> ShapesMovie(std::vector<TSwfFrame> Frames) {
+  auto Movie = MovieOf(std::move(Frames));
+  for (uint16_t Id : {1, 2, 3}) DefineEmptyShape(*Movie, Id);
+  return Movie;
+}
+
+TEST(SwfDisplayList, FrameByFrame) {
+  auto Movie = ShapesMovie({
+      Frame({Place(1, 1, Translate(100, 0)), Place(5, 2, Translate(7, 0))}),
+      Frame({Move(1, Translate(200, 0))}),
+      Frame({Replace(1, 3)}),
+      Frame({Remove(1), Place(2, 1)}),
+      Frame({Place(5, 1, Translate(9, 0))}),  // a new placement on a taken depth replaces the object
+  });
+  const std::vector<std::vector<TEntry>> Expected = {
+      {{1, 1, 100}, {5, 2, 7}},
+      {{1, 1, 200}, {5, 2, 7}},
+      {{1, 3, 200}, {5, 2, 7}},  // the replacement keeps the matrix it was not given
+      {{2, 1, 0}, {5, 2, 7}},
+      {{2, 1, 0}, {5, 1, 9}},
+  };
+  TSwfTimeline Timeline(Movie);
+  for (size_t F = 0; F < Expected.size(); ++F) {
+    SCOPED_TRACE(F);
+    EXPECT_EQ(Timeline.CurrentFrame(), static_cast<int32_t>(F));
+    EXPECT_EQ(Entries(Timeline.Root()), Expected[F]);
+    Timeline.Advance();
+  }
+}
+
+TEST(SwfDisplayList, ChangesKeepWhatTheyDoNotCarry) {
+  TSwfPlaceObject First = Place(1, 1, Translate(5, 0), "first");
+  First.HasColorTransform = true;
+  First.ColorTransform.RMul = 0.5;
+  First.HasRatio = true;
+  First.Ratio = 300;
+  First.HasClipDepth = true;
+  First.ClipDepth = 9;
+  TSwfPlaceObject Recolour;
+  Recolour.Version = 2;
+  Recolour.Depth = 1;
+  Recolour.Move = true;
+  Recolour.HasColorTransform = true;
+  Recolour.ColorTransform.GAdd = 40;
+  auto Movie = ShapesMovie({Frame({First}), Frame({Move(1, Translate(6, 0))}), Frame({Replace(1, 2)}), Frame({Recolour})});
+  TSwfTimeline Timeline(Movie);
+  for (int32_t F = 1; F <= 3; ++F) {
+    Timeline.Advance();
+    SCOPED_TRACE(F);
+    const TSwfDisplayObject& Object = Timeline.Root().DisplayList().at(1);
+    EXPECT_EQ(Object.Name, "first");
+    EXPECT_EQ(Object.Ratio, 300);
+    EXPECT_EQ(Object.ClipDepth, 9);
+    EXPECT_EQ(Object.Matrix.TranslateX, 6);
+    EXPECT_EQ(Object.ColorTransform.RMul, F < 3 ? 0.5 : 1.0);  // a new colour transform replaces the whole old one
+    EXPECT_EQ(Object.ColorTransform.GAdd, F < 3 ? 0 : 40);
+  }
+}
+
+TEST(SwfDisplayList, ChangesOnEmptyDepths) {
+  TSwfPlaceObject Bare;  // neither moves nor names a character: nothing to do
+  Bare.Version = 2;
+  Bare.Depth = 4;
+  auto Movie = ShapesMovie({Frame({Move(1, Translate(3, 0)), Replace(2, 3), Remove(3), Bare})});
+  TSwfTimeline Timeline(Movie);
+  EXPECT_EQ(Entries(Timeline.Root()), (std::vector<TEntry>{{2, 3, 0}}));
+}
+
+TEST(SwfDisplayList, FirstPlaceObjectAlwaysPlacesAnew) {
+  TSwfPlaceObject Old;
+  Old.Version = 1;
+  Old.Depth = 1;
+  Old.CharacterId = 2;
+  Old.Move = true;  // not a flag of the first version: ignored
+  Old.HasMatrix = true;
+  Old.Matrix = Translate(8, 0);
+  auto Movie = ShapesMovie({Frame({Place(1, 1, Translate(1, 0), "old")}), Frame({Old})});
+  TSwfTimeline Timeline(Movie);
+  Timeline.Advance();
+  EXPECT_EQ(Entries(Timeline.Root()), (std::vector<TEntry>{{1, 2, 8}}));
+  EXPECT_EQ(Timeline.Root().DisplayList().at(1).Name, "");
+}
+
+TEST(SwfDisplayList, GotoRebuildsFromTheStart) {
+  auto Movie = ShapesMovie({
+      Frame({Place(1, 1, Translate(10, 0))}),
+      Frame({Move(1, Translate(20, 0)), Place(2, 2)}),
+      Frame({Remove(2), Place(3, 3)}),
+      Frame({Move(1, Translate(40, 0))}),
+  });
+  const std::vector<std::vector<TEntry>> Expected = {
+      {{1, 1, 10}},
+      {{1, 1, 20}, {2, 2, 0}},
+      {{1, 1, 20}, {3, 3, 0}},
+      {{1, 1, 40}, {3, 3, 0}},
+  };
+  TSwfTimeline Timeline(Movie);
+  for (int32_t Target : {3, 1, 2, 0, 3, 2}) {
+    SCOPED_TRACE(Target);
+    Timeline.GotoFrame(Target);
+    EXPECT_EQ(Timeline.CurrentFrame(), Target);
+    EXPECT_EQ(Entries(Timeline.Root()), Expected[static_cast<size_t>(Target)]);
+  }
+  Timeline.GotoFrame(99);
+  EXPECT_EQ(Timeline.CurrentFrame(), 3);
+  Timeline.GotoFrame(-5);
+  EXPECT_EQ(Timeline.CurrentFrame(), 0);
+}
+
+TEST(SwfDisplayList, LoopingStartsFromFrameZerosList) {
+  auto Movie = ShapesMovie({Frame({Place(1, 1)}), Frame({Place(2, 2)}), Frame({Move(1, Translate(30, 0))})});
+  TSwfTimeline Timeline(Movie);
+  for (int I = 0; I < 3; ++I) Timeline.Advance();
+  EXPECT_EQ(Timeline.CurrentFrame(), 0);
+  EXPECT_EQ(Entries(Timeline.Root()), (std::vector<TEntry>{{1, 1, 0}}));
+}
+
+TEST(SwfDisplayList, GotoKeepsSpriteInstancesThatStay) {
+  auto Movie = ShapesMovie({
+      Frame({Place(1, 10, {}, "stays")}),
+      Frame({Place(2, 10, {}, "goes")}),
+      Frame({Replace(1, 11)}),
+      Frame(),
+  });
+  DefineSprite(*Movie, 10, {Frame(), Frame(), Frame()});
+  DefineSprite(*Movie, 11, {Frame(), Frame()});
+  TSwfTimeline Timeline(Movie);
+  const std::shared_ptr<TSwfClip> First = Timeline.Root().DisplayList().at(1).Sprite;
+  ASSERT_TRUE(First);
+  Timeline.Advance();
+  const std::shared_ptr<TSwfClip> Second = Timeline.Root().DisplayList().at(2).Sprite;
+  ASSERT_TRUE(Second);
+  EXPECT_EQ(First->CurrentFrame(), 1);
+  EXPECT_EQ(Second->CurrentFrame(), 0);  // placed in this step: starts on the next
+  Timeline.GotoFrame(0);
+  EXPECT_EQ(Timeline.Root().DisplayList().at(1).Sprite, First);
+  EXPECT_EQ(First->CurrentFrame(), 1);
+  EXPECT_EQ(Timeline.Root().DisplayList().count(2), 0u);
+  Timeline.GotoFrame(3);  // depth 1 now holds another sprite: a new instance from its frame 0
+  const std::shared_ptr<TSwfClip> Replaced = Timeline.Root().DisplayList().at(1).Sprite;
+  ASSERT_TRUE(Replaced);
+  EXPECT_NE(Replaced, First);
+  EXPECT_EQ(Replaced->CurrentFrame(), 0);
+  EXPECT_EQ(Replaced->FrameCount(), 2);
+  EXPECT_EQ(Timeline.Root().DisplayList().at(1).Name, "stays");
+}
+
+TEST(SwfDisplayList, BackgroundFollowsTheFrames) {
+  auto Movie = ShapesMovie({Frame(), Frame({Background(10, 20, 30)}), Frame({Background(1, 2, 3)})});
+  Movie->Background = {200, 200, 200, 255};
+  TSwfTimeline Timeline(Movie);
+  EXPECT_EQ(Timeline.Background(), (TSwfColor{200, 200, 200, 255}));
+  Timeline.Advance();
+  EXPECT_EQ(Timeline.Background(), (TSwfColor{10, 20, 30, 255}));
+  Timeline.Advance();
+  EXPECT_EQ(Timeline.Background(), (TSwfColor{1, 2, 3, 255}));
+  Timeline.GotoFrame(1);
+  EXPECT_EQ(Timeline.Background(), (TSwfColor{10, 20, 30, 255}));
+}
+
+}  // namespace
+}  // namespace kinora::swf

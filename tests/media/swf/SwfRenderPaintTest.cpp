@@ -1,0 +1,180 @@
+// What colours the renderer paints: colour transforms (nested ones in
+// order), gradients with their spread modes, bitmap fills and morph shapes.
+
+#include <QImage>
+
+#include "SwfRenderFixtures.h"
+
+namespace kinora::swf {
+namespace {
+
+using namespace test;
+
+TSwfColorTransform Cx(double RMul, double GMul, double BMul, double AMul, int32_t RAdd, int32_t GAdd, int32_t BAdd) {
+  return {RMul, GMul, BMul, AMul, RAdd, GAdd, BAdd, 0};
+}
+
+TSwfPlaceObject Coloured(TSwfPlaceObject Place, const TSwfColorTransform& Transform) {
+  Place.HasColorTransform = true;
+  Place.ColorTransform = Transform;
+  return Place;
+}
+
+struct TColorCase {
+  const char* Name;
+  TSwfColorTransform Sprite, Shape;  // the outer one on the sprite, the inner one on the shape in it
+  QRgb Expected;                     // the red square's colour over white
+};
+
+TEST(SwfRenderPaint, ColourTransforms) {
+  const TSwfColorTransform None;
+  const std::vector<TColorCase> Cases = {
+      {"none", None, None, kRed},
+      {"red to green", None, Cx(0, 1, 1, 1, 0, 255, 0), kGreen},
+      {"half transparent", None, Cx(1, 1, 1, 0.5, 0, 0, 0), qRgb(255, 128, 128)},
+      {"negative add", Cx(1, 1, 1, 1, -255, 0, 255), None, kBlue},
+      {"nested", Cx(1, 1, 1, 0.5, 0, 0, 0), Cx(0, 1, 1, 1, 0, 255, 0), qRgb(128, 255, 128)},
+      {"inner first, then outer", Cx(1, 1, 1, 1, 100, 0, 0), Cx(0.5, 1, 1, 1, 0, 0, 0), qRgb(228, 0, 0)},
+  };
+  for (const TColorCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    auto Movie = MovieOf({Frame({Coloured(Place(1, 10), Case.Sprite)})});
+    DefineSprite(*Movie, 10, {Frame({Coloured(Place(1, 1), Case.Shape)})});
+    DefineShape(*Movie, 1, {RectLayer(0, 0, 50, 50, SolidFill(255, 0, 0))});
+    ExpectPixels(Draw(Movie, 100, 100), {{25, 25, Case.Expected}, {75, 75, kWhite}});
+  }
+}
+
+TSwfFillStyle Gradient(TSwfFillKind Kind, uint8_t Spread, const TSwfMatrix& Matrix, double Focal = 0) {
+  TSwfFillStyle F;
+  F.Kind = Kind;
+  F.Matrix = Matrix;
+  F.Gradient.SpreadMode = Spread;
+  F.Gradient.FocalPoint = Focal;
+  F.Gradient.Stops = {{0, {255, 0, 0, 255}}, {255, {0, 0, 255, 255}}};
+  return F;
+}
+
+struct TGradientCase {
+  const char* Name;
+  TSwfFillStyle Fill;
+  std::vector<TProbe> Probes;
+};
+
+TEST(SwfRenderPaint, Gradients) {
+  const double Whole = 2000.0 / 32768, Half = 1000.0 / 32768, Radius50 = 1000.0 / 16384;
+  using K = TSwfFillKind;
+  const std::vector<TGradientCase> Cases = {
+      {"linear over the square",
+       Gradient(K::LinearGradient, 0, Scale(Whole, Whole, 1000, 1000)),
+       {{1, 50, kRed}, {98, 50, kBlue}, {50, 10, qRgb(127, 0, 128)}, {50, 90, qRgb(127, 0, 128)}}},
+      {"linear, pad", Gradient(K::LinearGradient, 0, Scale(Half, Half, 1000, 1000)),
+       {{10, 50, kRed}, {90, 50, kBlue}, {50, 50, qRgb(127, 0, 128)}}},
+      {"linear, reflect", Gradient(K::LinearGradient, 1, Scale(Half, Half, 1000, 1000)),
+       {{10, 50, qRgb(181, 0, 74)}, {90, 50, qRgb(79, 0, 176)}, {50, 50, qRgb(127, 0, 128)}}},
+      {"linear, repeat", Gradient(K::LinearGradient, 2, Scale(Half, Half, 1000, 1000)),
+       {{10, 50, qRgb(74, 0, 181)}, {90, 50, qRgb(176, 0, 79)}, {50, 50, qRgb(127, 0, 128)}}},
+      {"radial", Gradient(K::RadialGradient, 0, Scale(Radius50, Radius50, 1000, 1000)),
+       {{50, 50, kRed}, {50, 25, qRgb(130, 0, 125)}, {75, 50, qRgb(130, 0, 125)}, {2, 2, kBlue}}},
+      {"focal", Gradient(K::FocalGradient, 0, Scale(Radius50, Radius50, 1000, 1000), 0.5),
+       {{75, 50, kRed}, {50, 50, qRgb(170, 0, 85)}, {2, 2, kBlue}}},
+  };
+  for (const TGradientCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    auto Movie = MovieOf({Frame({Place(1, 1)})});
+    DefineShape(*Movie, 1, {RectLayer(0, 0, 100, 100, Case.Fill)});
+    ExpectPixels(Draw(Movie, 100, 100), Case.Probes, 10);
+  }
+}
+
+TEST(SwfRenderPaint, GradientColoursFollowTheColourTransform) {
+  auto Movie = MovieOf({Frame({Coloured(Place(1, 1), Cx(0, 1, 0, 1, 0, 0, 255))})});  // red to blue, blue stays
+  DefineShape(*Movie, 1,
+              {RectLayer(0, 0, 100, 100, Gradient(TSwfFillKind::LinearGradient, 0, Scale(2000.0 / 32768, 1, 1000, 0)))});
+  ExpectPixels(Draw(Movie, 100, 100), {{1, 50, kBlue}, {98, 50, kBlue}});
+}
+
+struct TBitmapCase {
+  const char* Name;
+  TSwfFillKind Kind;
+  TSwfColorTransform Transform;
+  std::vector<TProbe> Probes;
+};
+
+TEST(SwfRenderPaint, BitmapFills) {
+  // A 2x2 bitmap (red, green / blue, white), every pixel of it 10x10 on
+  // screen, filling a 40x40 square over black.
+  using K = TSwfFillKind;
+  const QRgb Cyan = qRgb(0, 255, 255);
+  const std::vector<TBitmapCase> Cases = {
+      {"repeating", K::NonSmoothedRepeatingBitmap, {},
+       {{5, 5, kRed}, {15, 5, kGreen}, {5, 15, kBlue}, {15, 15, kWhite}, {25, 5, kRed}, {25, 15, kBlue}, {35, 35, kWhite}, {45, 5, kBlack}}},
+      {"clipped: edges spread outward", K::NonSmoothedClippedBitmap, {},
+       {{5, 5, kRed}, {15, 15, kWhite}, {25, 5, kGreen}, {35, 8, kGreen}, {5, 25, kBlue}, {25, 35, kWhite}, {45, 5, kBlack}}},
+      {"colour transformed", K::NonSmoothedRepeatingBitmap, Cx(0, 1, 1, 1, 0, 255, 0),
+       {{5, 5, kGreen}, {15, 5, kGreen}, {5, 15, Cyan}, {25, 15, Cyan}}},
+      {"faded", K::NonSmoothedClippedBitmap, Cx(1, 1, 1, 0.5, 0, 0, 0),
+       {{5, 5, qRgb(128, 0, 0)}, {15, 15, qRgb(128, 128, 128)}, {25, 5, qRgb(0, 128, 0)}, {45, 5, kBlack}}},
+  };
+  for (const TBitmapCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    TSwfBitmap Bitmap;
+    Bitmap.Id = 7;
+    Bitmap.Width = Bitmap.Height = 2;
+    Bitmap.Pixels = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF};
+    TSwfFillStyle Fill;
+    Fill.Kind = Case.Kind;
+    Fill.BitmapId = 7;
+    Fill.Matrix = Scale(200, 200);
+    auto Movie = MovieOf({Frame({Coloured(Place(1, 1), Case.Transform)})});
+    Movie->Background = {0, 0, 0, 255};
+    Define(*Movie, 7, Bitmap);
+    DefineShape(*Movie, 1, {RectLayer(0, 0, 40, 40, Fill)});
+    ExpectPixels(Draw(Movie, 100, 100), Case.Probes);
+  }
+}
+
+TEST(SwfRenderPaint, MorphShapesAtTheirRatio) {
+  // A red 20-px square at x 0 turning into a blue one at x 60.
+  TSwfMorphShape Morph;
+  Morph.Id = 1;
+  Morph.Fills.push_back({SolidFill(255, 0, 0), SolidFill(0, 0, 255)});
+  const auto Square = [](int32_t X, bool WithStyle) {
+    std::vector<TSwfShapeRecord> Records(1);
+    Records[0].HasMove = true;
+    Records[0].MoveX = X;
+    Records[0].HasFill1 = WithStyle;
+    Records[0].Fill1 = WithStyle ? 1 : 0;
+    for (const auto& [DX, DY] : {std::pair{400, 0}, {0, 400}, {-400, 0}, {0, -400}}) {
+      TSwfShapeRecord Edge;
+      Edge.Kind = TSwfShapeRecord::StraightEdge;
+      Edge.DX = DX;
+      Edge.DY = DY;
+      Records.push_back(Edge);
+    }
+    return Records;
+  };
+  Morph.StartRecords = Square(0, true);
+  Morph.EndRecords = Square(1200, false);
+  struct TCase {
+    uint16_t Ratio;
+    std::vector<TProbe> Probes;
+  };
+  const std::vector<TCase> Cases = {
+      {0, {{10, 10, kRed}, {40, 10, kWhite}}},
+      {32768, {{40, 10, qRgb(127, 0, 128)}, {25, 10, kWhite}, {55, 10, kWhite}}},
+      {65535, {{70, 10, kBlue}, {40, 10, kWhite}}},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Ratio);
+    TSwfPlaceObject P = Place(1, 1);
+    P.HasRatio = true;
+    P.Ratio = Case.Ratio;
+    auto Movie = MovieOf({Frame({P})});
+    Define(*Movie, 1, Morph);
+    ExpectPixels(Draw(Movie, 100, 100), Case.Probes);
+  }
+}
+
+}  // namespace
+}  // namespace kinora::swf
