@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "Frame.h"
+#include "SwfFrame.h"
 #include "TestPictures.h"
 #include "background/Background.h"
 #include "graphics/pictures/Picture.h"
@@ -32,7 +33,8 @@ const char* const kUsage =
     "       kinora-render background --size WxH --mode M [--color C] [--begin C] [--end C]\n"
     "                                [--direction D] [--picture FILE --picture-mode PM] -o OUT.png\n"
     "       kinora-render compose --size WxH [--fit] [--tile] [--random --seed K]\n"
-    "                             [--background BG.png] FILE -o OUT.png\n";
+    "                             [--background BG.png] FILE -o OUT.png\n"
+    "       kinora-render swf FILE --frame N [--size WxH] -o OUT.png\n";
 
 struct TUsageError : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -233,6 +235,18 @@ int Compose(const std::map<std::string, std::string>& O) {
   return 0;
 }
 
+int Swf(const std::map<std::string, std::string>& O) {
+  int32_t Width = 0, Height = 0;
+  if (O.count("--size")) {
+    const TScreenSize S = Size(O);
+    Width = S.Width;
+    Height = S.Height;
+  }
+  const QImage Image = RenderSwfFrame(Required(O, ""), Number(O, "--frame", 0, 0, INT32_MAX), Width, Height);
+  Save(Image, Required(O, "-o"));
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -246,6 +260,7 @@ int main(int argc, char** argv) {
     if (Command == "image") return Image(Options(argc, argv));
     if (Command == "background") return Background(Options(argc, argv));
     if (Command == "compose") return Compose(Options(argc, argv));
+    if (Command == "swf") return Swf(Options(argc, argv));
     std::fputs(kUsage, stderr);
   } catch (const TUsageError& E) {
     std::fprintf(stderr, "kinora-render: %s\n%s", E.what(), kUsage);

@@ -1,0 +1,16 @@
+#pragma once
+// One frame of an SWF movie as a picture: the timeline played from the
+// start, actions applied, then drawn.
+
+#include <QImage>
+#include <cstdint>
+#include <string>
+
+namespace kinora {
+
+// Frame N counted from 0: the state after N frame steps. Width and Height
+// 0 take the movie's own size (rounded to whole pixels). Throws when the
+// movie cannot be read or the size is unusable.
+QImage RenderSwfFrame(const std::string& Path, int32_t Frame, int32_t Width, int32_t Height);
+
+}  // namespace kinora
