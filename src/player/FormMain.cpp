@@ -12,6 +12,7 @@
 #include "CaptionLabel.h"
 #include "PackageBackground.h"
 #include "PlayOrder.h"
+#include "media/ShockwaveFlash.h"
 #include "package/Codepage.h"
 #include "package/FileFound.h"
 #include "package/SafeName.h"
@@ -71,7 +72,16 @@ TFormMain::~TFormMain() {
 }
 
 void TFormMain::CheckFlashEngine() {
-  if (!FPackage.ShowList.HasFlash() || FContext.FlashAvailable) return;
+  FFlash = nullptr;
+  if (!FPackage.ShowList.HasFlash()) return;
+  if (FContext.FlashAvailable) {
+    FFlash = new TShockwaveFlash(this);
+    FFlash->hide();
+    FFlash->SetMenu(false);
+    FFlash->lower();
+    FFlash->SetBackgroundColor(0);
+    return;
+  }
   // Without the engine the run goes on without Flash when its library lies
   // beside the program; otherwise the program cannot work as installed.
   if (FileFound(ProgramFolderFile(FContext.ProgramFolder, "flash.ocx"))) return;
@@ -119,6 +129,7 @@ void TFormMain::showEvent(QShowEvent* Event) {
 }
 
 void TFormMain::FormShow() {
+  if (FFlash != nullptr) FFlash->setCursor(FPackage.FlashAllowMouse != 0 ? Qt::ArrowCursor : Qt::BlankCursor);
   SetupCaption();
   PaintBackground();
   FItemIndex = -1;
@@ -221,6 +232,11 @@ void TFormMain::FormClose() {
     TimerPlayer->SetEnabled(false);
     TimerCheck->SetEnabled(false);
     TimerMusic->SetEnabled(false);
+    if (FFlash != nullptr) {
+      FFlash->Stop();
+      delete FFlash;
+      FFlash = nullptr;
+    }
     TransitionView->OnComplete = nullptr;
     if (TransitionView->Busy()) TransitionView->Stop();
     FBackground.reset();
@@ -256,9 +272,15 @@ void TFormMain::TimerPlayerTimer() {
 }
 
 void TFormMain::RetirePresenter(uint8_t Kind) {
-  if (Kind != ikImage) return;  // the other kinds have shown nothing to retire
-  if (TransitionView->Busy()) TransitionView->Stop();
-  TransitionView->hide();
+  if (Kind == ikImage) {
+    if (TransitionView->Busy()) TransitionView->Stop();
+    TransitionView->hide();
+  } else if (Kind == ikFlash && FFlash != nullptr) {
+    FFlash->Stop();
+    FFlash->GotoFrame(0);
+    FFlash->hide();
+  }
+  // Video and streaming media have no control here yet: nothing to retire.
 }
 
 void TFormMain::SkipItem() {

@@ -24,6 +24,7 @@
 namespace kinora {
 
 class TCaptionLabel;
+class TShockwaveFlash;
 class TTimer;
 class TTransitionView;
 
@@ -53,6 +54,9 @@ class TFormMain : public QWidget {
   TTimer* TimerPlayer = nullptr;
   TTimer* TimerCheck = nullptr;
   TTimer* TimerMusic = nullptr;
+  // The animation control, made only when the show has animation items and
+  // the engine is available; a child of the window.
+  TShockwaveFlash* FFlash = nullptr;
 
   // State, for the start-up and for tests.
   int32_t ItemIndex() const { return FItemIndex; }

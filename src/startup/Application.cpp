@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "Startup.h"
+#include "media/FlashEngine.h"
 #include "platform/Screen.h"
 #include "platform/desktop/TerminationSignals.h"
 #include "platform/desktop/X11Desktop.h"
@@ -52,6 +53,8 @@ void Initialize() {
   // to the system when freed.
   mallopt(M_MMAP_THRESHOLD, 1 << 20);
   S.Application = std::make_unique<QApplication>(*S.Argc, S.Argv);
+  // Our own animation engine answers the start-up's probe that follows.
+  RegisterFlashEngine();
   // Media engines parse numbers with the C library and refuse other locales.
   std::setlocale(LC_NUMERIC, "C");
   SetScreenSizeProvider([] {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "player/CaptionLabel.h"
+#include "media/ShockwaveFlash.h"
 #include "player/FormMain.h"
 #include "platform/Screen.h"
 #include "platform/desktop/Timer.h"
@@ -86,9 +87,9 @@ class FormMainTest : public ::testing::Test {
     Item.Location = Location;
     return Item;
   }
-  void Open() {
-    Form = std::make_unique<TFormMain>(TPlayerContext{&Package, Folder.string(), Folder.string(), Folder.string(), false},
-                                       Desktop);
+  void Open(bool FlashAvailable = false) {
+    Form = std::make_unique<TFormMain>(
+        TPlayerContext{&Package, Folder.string(), Folder.string(), Folder.string(), FlashAvailable}, Desktop);
     Form->TransitionView->Delay = 1;  // transitions of a few milliseconds
     Form->show();
   }
@@ -234,6 +235,28 @@ TEST_F(FormMainTest, FlashWithoutItsEngineHaltsWithAMessage) {
   EXPECT_EQ(Desktop.Calls, (std::vector<std::string>{"saver off", "move 2000,2000"}));
   EXPECT_EQ(Captions(3), (std::vector<std::string>{"movie", "picture", "movie"}));
   Form->close();
+}
+
+TEST_F(FormMainTest, TheAnimationControlExistsOnlyForShowsThatNeedIt) {
+  Add(ikImage, "picture", Picture("a.ppm", 9, 9, 9));
+  Open(/*FlashAvailable=*/true);
+  EXPECT_EQ(Form->FFlash, nullptr);  // no animation item: no control, even with the engine there
+  Form->close();
+  Form.reset();
+
+  Package.FlashAllowMouse = 1;
+  Add(ikFlash, "movie", "movie.swf", kLocationProgramFolder);
+  Open(/*FlashAvailable=*/true);
+  ASSERT_NE(Form->FFlash, nullptr);
+  EXPECT_FALSE(Form->TerminateRequested());
+  EXPECT_FALSE(Form->FFlash->isVisible());
+  EXPECT_FALSE(Form->FFlash->Menu());
+  EXPECT_EQ(Form->FFlash->BackgroundColor(), 0);
+  EXPECT_EQ(Form->FFlash->cursor().shape(), Qt::ArrowCursor);
+  // Animation items are not presented yet: the show moves past them.
+  EXPECT_EQ(Captions(3), (std::vector<std::string>{"picture", "movie", "picture"}));
+  Form->close();
+  EXPECT_EQ(Form->FFlash, nullptr);
 }
 
 }  // namespace
