@@ -1,7 +1,9 @@
 // Feeds arbitrary bytes to the SWF parser. It may refuse them with ESwfError;
 // a movie it returns must hold together: bitmaps as large as they say,
-// paths that start with a move and name styles of their layer. Morph shapes
-// are built at three ratios, as the renderer would.
+// paths that start with a move and name styles of their layer, ids defined
+// again in a frame only when the dictionary holds a first definition, and
+// no more definitions in all than the limit. Morph shapes are built at
+// three ratios, as the renderer would.
 //
 // The bitmap and size limits are lower than the defaults so that an input
 // claiming a huge picture, or an LZMA dictionary as large as the whole
@@ -59,8 +61,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   Limits.MaxTotalBitmapPixels = 4u << 20;
   try {
     const TSwfMovie Movie = ParseSwf(std::span<const uint8_t>(Data, Size), Limits);
-    if (Movie.Dictionary.size() > Limits.MaxCharacters) std::abort();
+    size_t Definitions = Movie.Dictionary.size();
     for (const auto& [Id, Character] : Movie.Dictionary) CheckCharacter(*Character);
+    for (const TSwfFrame& Frame : Movie.Frames) {
+      Definitions += Frame.Defines.size();
+      for (const auto& [Id, Character] : Frame.Defines) {
+        if (Character == nullptr || Movie.Find(Id) == nullptr) std::abort();
+        CheckCharacter(*Character);
+      }
+    }
+    if (Definitions > Limits.MaxCharacters) std::abort();
   } catch (const ESwfError&) {
   }
   return 0;

@@ -20,7 +20,10 @@ bool SameName(std::string_view A, std::string_view B) {
 
 uint64_t TagsUpTo(const std::vector<TSwfFrame>& Frames, int32_t Frame) {
   uint64_t Count = 0;
-  for (int32_t F = 0; F <= Frame; ++F) Count += Frames[static_cast<size_t>(F)].Tags.size() + 1;
+  for (int32_t F = 0; F <= Frame; ++F) {
+    const TSwfFrame& Entered = Frames[static_cast<size_t>(F)];
+    Count += Entered.Tags.size() + Entered.Defines.size() + 1;
+  }
   return Count;
 }
 
@@ -99,7 +102,16 @@ void TSwfClip::Enter(int32_t Frame) {
   ++FContext->Changes;
   FFrame = Frame;
   Queue(Frame);
+  ApplyDefines(Frame);
   ApplyFrameTags(Frame);
+}
+
+// Only the root's frames define characters (the reader skips definitions
+// in sprites), so a sprite's frames are not looked at.
+void TSwfClip::ApplyDefines(int32_t Frame) {
+  if (FLevel > 0) return;
+  for (const auto& [Id, Character] : (*FFrames)[static_cast<size_t>(Frame)].Defines)
+    FContext->Redefined.insert_or_assign(Id, Character);
 }
 
 void TSwfClip::ApplyFrameTags(int32_t Frame) {
@@ -118,7 +130,11 @@ void TSwfClip::ApplyFrameTags(int32_t Frame) {
 
 void TSwfClip::Rebuild(int32_t Frame) {
   TSwfDisplayList Target;
+  // Definitions are replayed with the tags: from frame 0 on, ids stand for
+  // the movie's first characters again.
+  if (FLevel == 0) FContext->Redefined.clear();
   for (int32_t F = 0; F <= Frame; ++F) {
+    ApplyDefines(F);
     for (const TSwfControlTag& Tag : (*FFrames)[static_cast<size_t>(F)].Tags) {
       if (const auto* Place = std::get_if<TSwfPlaceObject>(&Tag)) ApplyPlaceObject(Target, *Place);
       else if (const auto* Remove = std::get_if<TSwfRemoveObject>(&Tag)) ApplyRemoveObject(Target, *Remove);
@@ -129,10 +145,12 @@ void TSwfClip::Rebuild(int32_t Frame) {
   FFrame = Frame;
   Queue(Frame);
   // Instances that stay keep running; the others go before new ones are
-  // made, so that they do not count against the limit.
+  // made, so that they do not count against the limit. An instance of a
+  // sprite whose id now stands for another character does not stay.
   for (auto& [Depth, Object] : Target) {
     const auto Old = FDisplayList.find(Depth);
-    if (Old != FDisplayList.end() && Old->second.CharacterId == Object.CharacterId)
+    if (Old != FDisplayList.end() && Old->second.CharacterId == Object.CharacterId && Old->second.Sprite &&
+        IsInstanceOf(*Old->second.Sprite, Object.CharacterId))
       Object.Sprite = std::move(Old->second.Sprite);
   }
   FDisplayList.clear();
@@ -141,8 +159,14 @@ void TSwfClip::Rebuild(int32_t Frame) {
   FDisplayList = std::move(Target);
 }
 
+bool TSwfClip::IsInstanceOf(const TSwfClip& Instance, uint16_t CharacterId) const {
+  const TSwfCharacter* Character = FContext->Character(CharacterId);
+  const auto* Sprite = Character == nullptr ? nullptr : std::get_if<TSwfSprite>(Character);
+  return Sprite != nullptr && &Sprite->Frames == Instance.FFrames;
+}
+
 std::shared_ptr<TSwfClip> TSwfClip::Instantiate(uint16_t CharacterId) {
-  const TSwfCharacter* Character = FContext->Movie->Find(CharacterId);
+  const TSwfCharacter* Character = FContext->Character(CharacterId);
   const auto* Sprite = Character == nullptr ? nullptr : std::get_if<TSwfSprite>(Character);
   if (Sprite == nullptr) return nullptr;
   if (FLevel + 1 > FContext->Limits.MaxNesting || FContext->Clips >= FContext->Limits.MaxClips) return nullptr;

@@ -1,25 +1,39 @@
 #include "SwfImages.h"
 
-#include <cstring>
-
 #include "SwfBrushes.h"
 
 namespace kinora::swf {
 
 namespace {
 
-// Fading or tinting bitmaps makes a copy for every step of the effect.
-constexpr size_t kMaxTransformed = 64;
+// Tinted and flipped images are copies: fading or tinting bitmaps makes one
+// for every step of the effect, and a movie can ask for many of large
+// bitmaps. Each kind starts over past a count or a number of pixels.
+constexpr size_t kMaxDerived = 64;
+constexpr uint64_t kMaxDerivedPixels = 32u << 20;
 
+// Room for a copy of Source in Cache, whose copies hold Pixels.
+template <typename TCache>
+void MakeRoom(TCache& Cache, uint64_t& Pixels, const QImage& Source) {
+  const uint64_t More = static_cast<uint64_t>(Source.width()) * static_cast<uint64_t>(Source.height());
+  if (Cache.size() >= kMaxDerived || Pixels + More > kMaxDerivedPixels) {
+    Cache.clear();
+    Pixels = 0;
+  }
+  Pixels += More;
+}
+
+// The image reads the bitmap's own pixels (the same premultiplied 32-bit
+// layout) instead of copying them: a video movie defines a new bitmap every
+// frame, and a copy of each kept here would double what the movie holds.
+// The movie outlives the cache (the renderer drops both together), and the
+// painter only reads the image.
 QImage ToImage(const TSwfBitmap& Bitmap) {
   const auto Pixels = static_cast<uint64_t>(Bitmap.Width) * static_cast<uint64_t>(Bitmap.Height);
   if (Bitmap.Width <= 0 || Bitmap.Height <= 0 || Bitmap.Pixels.size() < Pixels) return {};
-  QImage Image(Bitmap.Width, Bitmap.Height, QImage::Format_ARGB32_Premultiplied);
-  if (Image.isNull()) return {};
-  for (int32_t Y = 0; Y < Bitmap.Height; ++Y)
-    std::memcpy(Image.scanLine(Y), Bitmap.Pixels.data() + static_cast<size_t>(Y) * Bitmap.Width,
-                static_cast<size_t>(Bitmap.Width) * sizeof(uint32_t));
-  return Image;
+  return QImage(reinterpret_cast<const uchar*>(Bitmap.Pixels.data()), Bitmap.Width, Bitmap.Height,
+                static_cast<qsizetype>(Bitmap.Width) * static_cast<qsizetype>(sizeof(uint32_t)),
+                QImage::Format_ARGB32_Premultiplied);
 }
 
 }  // namespace
@@ -34,13 +48,23 @@ const QImage& TSwfImageCache::Transformed(const TSwfBitmap& Bitmap, const TSwfCo
   const TKey Key{&Bitmap, {T.RMul, T.GMul, T.BMul, T.AMul}, {T.RAdd, T.GAdd, T.BAdd, T.AAdd}};
   const auto Found = FTransformed.find(Key);
   if (Found != FTransformed.end()) return Found->second;
-  if (FTransformed.size() >= kMaxTransformed) FTransformed.clear();
-  return FTransformed.emplace(Key, TransformImage(Image(Bitmap), T)).first->second;
+  const QImage& Source = Image(Bitmap);
+  MakeRoom(FTransformed, FTransformedPixels, Source);
+  return FTransformed.emplace(Key, TransformImage(Source, T)).first->second;
+}
+
+const QImage& TSwfImageCache::UpsideDown(const QImage& Image) {
+  const auto Found = FUpsideDown.find(Image.cacheKey());
+  if (Found != FUpsideDown.end()) return Found->second;
+  MakeRoom(FUpsideDown, FUpsideDownPixels, Image);
+  return FUpsideDown.emplace(Image.cacheKey(), Image.mirrored(false, true)).first->second;
 }
 
 void TSwfImageCache::Clear() {
   FImages.clear();
   FTransformed.clear();
+  FUpsideDown.clear();
+  FTransformedPixels = FUpsideDownPixels = 0;
 }
 
 QImage TransformImage(const QImage& Source, const TSwfColorTransform& Transform) {

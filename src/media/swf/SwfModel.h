@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -268,17 +269,25 @@ struct TSwfSetBackground {
 
 using TSwfControlTag = std::variant<TSwfPlaceObject, TSwfRemoveObject, TSwfDoAction, TSwfSetBackground>;
 
+// Declared ahead of the frames: a frame can define a character again, and
+// a sprite is a character made of frames.
+struct TSwfSprite;
+using TSwfCharacter = std::variant<TSwfShape, TSwfMorphShape, TSwfBitmap, TSwfFont, TSwfText, TSwfSprite>;
+
 struct TSwfFrame {
   std::vector<TSwfControlTag> Tags;  // in file order, up to its ShowFrame
   std::string Label;                 // FrameLabel, if any
+  // Ids the movie had already defined, defined again in this frame, in file
+  // order (the dictionary keeps the first definition of each id). From the
+  // time a timeline enters the frame, the id stands for the character given
+  // here; video files swap their picture this way, one bitmap per frame.
+  std::vector<std::pair<uint16_t, std::shared_ptr<const TSwfCharacter>>> Defines;
 };
 
 struct TSwfSprite {
   uint16_t Id = 0;
   std::vector<TSwfFrame> Frames;
 };
-
-using TSwfCharacter = std::variant<TSwfShape, TSwfMorphShape, TSwfBitmap, TSwfFont, TSwfText, TSwfSprite>;
 
 struct TSwfMovie {
   uint8_t Version = 0;

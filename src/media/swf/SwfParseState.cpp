@@ -1,6 +1,7 @@
 #include "SwfParseState.h"
 
 #include <memory>
+#include <utility>
 
 #include "SwfTagCodes.h"
 
@@ -32,12 +33,19 @@ void TSwfParseState::WarnTag(const TSwfTag& Tag, const std::string& Text) {
 }
 
 void TSwfParseState::Define(uint16_t Id, TSwfCharacter&& Character) {
-  if (Movie.Dictionary.count(Id)) {
-    Warn("character " + std::to_string(Id) + " is defined again; the first definition stands");
-    return;
-  }
-  if (Movie.Dictionary.size() >= Limits.MaxCharacters) throw ESwfError("more characters than the limit");
-  Movie.Dictionary.emplace(Id, std::make_shared<const TSwfCharacter>(std::move(Character)));
+  if (FDefinitions >= Limits.MaxCharacters) throw ESwfError("more characters than the limit");
+  const bool Again = Movie.Dictionary.count(Id) != 0;
+  if (Again) TakeRecords(1);
+  ++FDefinitions;
+  auto Shared = std::make_shared<const TSwfCharacter>(std::move(Character));
+  if (Again)
+    FRedefinitions.emplace_back(Id, std::move(Shared));
+  else
+    Movie.Dictionary.emplace(Id, std::move(Shared));
+}
+
+std::vector<std::pair<uint16_t, std::shared_ptr<const TSwfCharacter>>> TSwfParseState::TakeRedefinitions() {
+  return std::exchange(FRedefinitions, {});
 }
 
 void TSwfParseState::TakeRecords(uint64_t Count) {

@@ -5,8 +5,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "SwfModel.h"
@@ -33,9 +35,13 @@ class TSwfParseState {
   void Warn(const std::string& Text);
   void WarnTag(const TSwfTag& Tag, const std::string& Text);
 
-  // Adds a character to the dictionary; the first definition of an id
-  // stands. Throws ESwfError when the dictionary is full.
+  // Adds a character to the dictionary, or, when the id is there already,
+  // to the definitions made again that the main timeline's frame being read
+  // takes with TakeRedefinitions. Every definition counts against
+  // MaxCharacters and a redefinition also against MaxTotalRecords, so a file
+  // defining one id over and over stays bounded. Throws ESwfError past them.
   void Define(uint16_t Id, TSwfCharacter&& Character);
+  std::vector<std::pair<uint16_t, std::shared_ptr<const TSwfCharacter>>> TakeRedefinitions();
 
   // Counts elements the movie keeps (records, styles, entries, actions,
   // frames) against MaxTotalRecords; throws ESwfError past it.
@@ -46,6 +52,8 @@ class TSwfParseState {
   void TakeBitmapPixels(uint64_t Width, uint64_t Height);
 
  private:
+  std::vector<std::pair<uint16_t, std::shared_ptr<const TSwfCharacter>>> FRedefinitions;
+  uint64_t FDefinitions = 0;
   uint64_t FRecords = 0;
   uint64_t FBitmapPixels = 0;
   size_t FWarningsLeftOut = 0;

@@ -15,7 +15,7 @@ namespace kinora::swf {
 
 struct TSwfLimits {
   size_t MaxUncompressedBytes = 64u << 20;  // the whole movie after decompression
-  uint32_t MaxCharacters = 65535;
+  uint32_t MaxCharacters = 65535;  // definitions, those of an id defined before included
   uint32_t MaxFrames = 1u << 16;  // per timeline
   uint32_t MaxRecordsPerShape = 1u << 20;
   uint32_t MaxStylesPerShape = 1u << 16;
@@ -24,9 +24,10 @@ struct TSwfLimits {
   uint32_t MaxActionsPerBlock = 1u << 16;
   uint32_t MaxGlyphsPerFont = 1u << 16;
   // Everything the movie keeps a list of (shape, morph and glyph records,
-  // styles, text glyph entries, actions and pushed values, frames and their
-  // tags), counted over the whole movie: a file packs such elements in a few
-  // bits each, the model spends tens of bytes on each.
+  // styles, text glyph entries, actions and pushed values, frames, their
+  // tags and the definitions they make again), counted over the whole
+  // movie: a file packs such elements in a few bits each, the model spends
+  // tens of bytes on each.
   uint64_t MaxTotalRecords = 1u << 22;
 };
 

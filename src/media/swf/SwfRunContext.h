@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -27,6 +28,15 @@ struct TSwfRunContext {
   uint64_t GotoWorkLeft = 0;
   std::optional<TSwfColor> Background;
   std::deque<TSwfPendingFrame> Pending;
+  // The ids the root timeline's frames defined again, up to the frame it
+  // is on: they stand before the movie's dictionary. The characters are
+  // the movie's, shared and never copied.
+  std::map<uint16_t, std::shared_ptr<const TSwfCharacter>> Redefined;
+
+  const TSwfCharacter* Character(uint16_t Id) const {
+    const auto It = Redefined.find(Id);
+    return It == Redefined.end() ? Movie->Find(Id) : It->second.get();
+  }
 
   // Fresh budgets for one step or one call from outside.
   void BeginBatch() {

@@ -13,6 +13,10 @@ constexpr double kEmSquare = 1024, kEmSquareFine = 20480;  // glyph units; the f
 
 double DeviceScale(const QTransform& T) { return std::sqrt(std::abs(T.determinant())); }
 
+// Scaled without rotation or shear, y pointing up: the toolkit draws images
+// through such transforms on a path of its own.
+bool FlipsVertically(const QTransform& T) { return T.type() <= QTransform::TxScale && T.m22() < 0; }
+
 }  // namespace
 
 template <typename TCharacter>
@@ -59,12 +63,21 @@ void TSwfShapePainter::FillBitmap(const TSwfFillStyle& Style, const QPainterPath
   FPainter.setTransform(T);
   if (IsClippedBitmapFill(Style.Kind)) {
     FPainter.setClipPath(Path, Qt::IntersectClip);
-    const QTransform ToShape = ToTransform(Style.Matrix);
+    QTransform ToShape = ToTransform(Style.Matrix);
     FPainter.setTransform(ToShape * T);
-    FPainter.drawImage(QPointF(0, 0), Image);
+    const QImage* Drawn = &Image;
+    if (FlipsVertically(FPainter.deviceTransform())) {
+      // The toolkit's scaled drawing reads outside an image drawn upside
+      // down where the clip cuts it at the top of the target. It gets the
+      // image turned over instead, through a transform that turns it back.
+      Drawn = &FImages.UpsideDown(Image);
+      ToShape = QTransform(1, 0, 0, -1, 0, Image.height()) * ToShape;
+      FPainter.setTransform(ToShape * T);
+    }
+    FPainter.drawImage(QPointF(0, 0), *Drawn);
     bool Invertible = false;
     const QTransform ToBitmap = ToShape.inverted(&Invertible);
-    if (Invertible) DrawEdgesOutward(Image, ToBitmap.mapRect(Path.boundingRect()));
+    if (Invertible) DrawEdgesOutward(*Drawn, ToBitmap.mapRect(Path.boundingRect()));
   } else {
     FPainter.fillPath(Path, BitmapBrush(Style, Image));
   }

@@ -9,6 +9,7 @@ std::string SwfTagName(uint16_t Code) {
     case kTagEnd: return "End";
     case kTagShowFrame: return "ShowFrame";
     case kTagDefineShape: return "DefineShape";
+    case kTagFreeCharacter: return "FreeCharacter";
     case kTagPlaceObject: return "PlaceObject";
     case kTagRemoveObject: return "RemoveObject";
     case kTagDefineBits: return "DefineBits";

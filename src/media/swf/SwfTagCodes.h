@@ -10,6 +10,7 @@ enum TSwfTagCode : uint16_t {
   kTagEnd = 0,
   kTagShowFrame = 1,
   kTagDefineShape = 2,
+  kTagFreeCharacter = 3,  // undocumented: a 16-bit character id, written by video muxers
   kTagPlaceObject = 4,
   kTagRemoveObject = 5,
   kTagDefineBits = 6,

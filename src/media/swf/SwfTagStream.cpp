@@ -95,19 +95,26 @@ class TTagStreamReader {
       case kTagFrameLabel:
         if (FCurrent.Label.empty()) FCurrent.Label = ReadFrameLabelTag(Tag);
         return true;
+      // Video files free the picture of a frame before they define its id
+      // again. Nothing to do: the next definition takes the id over, and
+      // the old character is the movie's to keep for a later loop.
+      case kTagFreeCharacter: return true;
       default: return true;
     }
   }
 
   // A last frame without ShowFrame is kept when it changes something.
   void Finish() {
-    if (!FCurrent.Tags.empty() && FFrames.size() < FState.Limits.MaxFrames) FFrames.push_back(std::move(FCurrent));
+    TakeRedefinitions();
+    const bool Changes = !FCurrent.Tags.empty() || !FCurrent.Defines.empty();
+    if (Changes && FFrames.size() < FState.Limits.MaxFrames) FFrames.push_back(std::move(FCurrent));
   }
 
  private:
   bool ShowFrame() {
     if (FFrames.size() >= FState.Limits.MaxFrames || !FState.HasRecordsLeft(1)) return Stop("frames");
     FState.TakeRecords(1);
+    TakeRedefinitions();
     FFrames.push_back(std::move(FCurrent));
     FCurrent = {};
     return true;
@@ -124,6 +131,13 @@ class TTagStreamReader {
     if (!FSprite && !FBackgroundSeen) FState.Movie.Background = Background.Color;
     FBackgroundSeen = true;
     return Add(Background);
+  }
+
+  // The ids this frame's definitions defined again. A sprite's frames take
+  // none: only the main timeline reads definitions.
+  void TakeRedefinitions() {
+    if (FSprite) return;
+    for (auto& Define : FState.TakeRedefinitions()) FCurrent.Defines.push_back(std::move(Define));
   }
 
   bool Stop(const char* What) {

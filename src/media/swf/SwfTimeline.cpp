@@ -50,6 +50,8 @@ void TSwfTimeline::Advance() {
 
 uint64_t TSwfTimeline::Changes() const { return FContext->Changes; }
 
+const TSwfCharacter* TSwfTimeline::Character(uint16_t Id) const { return FContext->Character(Id); }
+
 TSwfColor TSwfTimeline::Background() const { return FContext->Background.value_or(FMovie->Background); }
 
 void TSwfTimeline::RunQueuedActions() { RunPendingActions(*FContext); }

@@ -84,6 +84,8 @@ class TSwfClip : public std::enable_shared_from_this<TSwfClip> {
   void Enter(int32_t Frame);    // applies one frame's tags to the list as it is
   void Rebuild(int32_t Frame);  // the list of Frame replayed from frame 0
   void ApplyFrameTags(int32_t Frame);
+  void ApplyDefines(int32_t Frame);
+  bool IsInstanceOf(const TSwfClip& Instance, uint16_t CharacterId) const;
   std::shared_ptr<TSwfClip> Instantiate(uint16_t CharacterId);
   void Queue(int32_t Frame);
 
@@ -125,8 +127,10 @@ class TSwfTimeline {
   // The colour of the last SetBackground applied, else the movie's.
   TSwfColor Background() const;
   // The character an id stands for now. Renderers look characters up here
-  // rather than in the movie: a file may define an id again later on.
-  const TSwfCharacter* Character(uint16_t Id) const { return FMovie->Find(Id); }
+  // rather than in the movie: a file may define an id again later on, and
+  // the definition in force is the last one the root timeline's frames
+  // made up to the frame it is on (a goto back replays them from frame 0).
+  const TSwfCharacter* Character(uint16_t Id) const;
   const TSwfClip& Root() const { return *FRoot; }
   const std::shared_ptr<const TSwfMovie>& Movie() const { return FMovie; }
 

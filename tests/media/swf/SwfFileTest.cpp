@@ -195,14 +195,62 @@ TEST(SwfFileTest, SpritesHaveFramesOfTheirOwnAndNoDefinitions) {
   EXPECT_EQ(Movie.Frames.size(), 1u);
 }
 
-TEST(SwfFileTest, FirstDefinitionOfAnIdStands) {
-  TBitWriter First, Second;
-  First.U16(4).U16(1).Bytes(bytes::ShowFrame()).Bytes(bytes::End());
-  Second.U16(4).U16(1).Bytes(bytes::ShowFrame()).Bytes(bytes::ShowFrame()).Bytes(bytes::End());
-  const TSwfMovie Movie =
-      ParseSwf(bytes::Movie({bytes::Tag(39, First.Take()), bytes::Tag(39, Second.Take()), bytes::End()}));
-  EXPECT_EQ(std::get<TSwfSprite>(*Movie.Find(4)).Frames.size(), 1u);
-  EXPECT_EQ(Movie.Warnings.size(), 1u);
+// A sprite with Frames empty frames: a definition whose identity shows in
+// what was read.
+TBytes SpriteTag(uint16_t Id, uint16_t Frames) {
+  TBitWriter W;
+  W.U16(Id).U16(Frames);
+  for (uint16_t I = 0; I < Frames; ++I) W.Bytes(bytes::ShowFrame());
+  return bytes::Tag(39, W.Bytes(bytes::End()).Take());
+}
+
+size_t SpriteFrames(const std::shared_ptr<const TSwfCharacter>& Character) {
+  return std::get<TSwfSprite>(*Character).Frames.size();
+}
+
+TEST(SwfFileTest, DefinitionsMadeAgainBelongToTheirFrame) {
+  // As video files do it: remove, free the id, define it again, place it.
+  const TBytes FreeCharacter = bytes::Tag(3, TBitWriter().U16(4).Take());
+  const TSwfMovie Movie = ParseSwf(bytes::Movie({SpriteTag(4, 1), bytes::ShowFrame(),  //
+                                                 RemoveDepth(1), FreeCharacter, SpriteTag(4, 2), bytes::ShowFrame(),
+                                                 RemoveDepth(1), FreeCharacter, SpriteTag(4, 3), SpriteTag(4, 4),
+                                                 bytes::ShowFrame(),  //
+                                                 SpriteTag(4, 5), bytes::End()}));
+  EXPECT_TRUE(Movie.Complete);
+  EXPECT_TRUE(Movie.Warnings.empty()) << Movie.Warnings[0];
+  ASSERT_EQ(Movie.Dictionary.size(), 1u);
+  EXPECT_EQ(SpriteFrames(Movie.Dictionary.at(4)), 1u);
+  // The last frame has no ShowFrame, but a definition; FreeCharacter leaves
+  // no tag behind.
+  ASSERT_EQ(Movie.Frames.size(), 4u);
+  const std::vector<std::vector<size_t>> Defined = {{}, {2}, {3, 4}, {5}};
+  const std::vector<size_t> Tags = {0, 1, 1, 0};
+  for (size_t F = 0; F < Movie.Frames.size(); ++F) {
+    SCOPED_TRACE(F);
+    std::vector<size_t> Got;
+    for (const auto& [Id, Character] : Movie.Frames[F].Defines) {
+      EXPECT_EQ(Id, 4);
+      Got.push_back(SpriteFrames(Character));
+    }
+    EXPECT_EQ(Got, Defined[F]);
+    EXPECT_EQ(Movie.Frames[F].Tags.size(), Tags[F]);
+  }
+}
+
+TEST(SwfFileTest, SpriteFramesTakeNoDefinitions) {
+  // Sprite 8's frames are read while the main frame holds a definition made
+  // again: it stays with the main frame.
+  TBitWriter Inner;
+  Inner.U16(8).U16(1).Bytes(RemoveDepth(1)).Bytes(bytes::ShowFrame()).Bytes(bytes::End());
+  const TSwfMovie Movie = ParseSwf(bytes::Movie(
+      {SpriteTag(7, 3), SpriteTag(7, 5), bytes::Tag(39, Inner.Take()), bytes::ShowFrame(), bytes::End()}));
+  ASSERT_EQ(Movie.Frames.size(), 1u);
+  ASSERT_EQ(Movie.Frames[0].Defines.size(), 1u);
+  EXPECT_EQ(SpriteFrames(Movie.Frames[0].Defines[0].second), 5u);
+  const auto* Sprite = std::get_if<TSwfSprite>(Movie.Find(8));
+  ASSERT_NE(Sprite, nullptr);
+  ASSERT_EQ(Sprite->Frames.size(), 1u);
+  EXPECT_TRUE(Sprite->Frames[0].Defines.empty());
 }
 
 TEST(SwfFileTest, LoadsFromAFileAndReportsAMissingOne) {

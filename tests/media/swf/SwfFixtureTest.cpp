@@ -82,7 +82,7 @@ TEST(SwfFixtures, VectorFixturesPlayAndDrawAsProbed) {
 
 struct TPictureCase {
   const char* File;
-  int Frame;
+  int Frame;  // the timeline's Advance calls before drawing
   const char* Picture;
   double MeanLimit;     // mean of the largest channel difference per pixel
   double FarLimit;      // share of pixels more than 48 apart, in percent
@@ -102,6 +102,10 @@ TEST(SwfFixtures, DrawingsMatchTheirGeneratorsPictures) {
       {"freehep/strokes.swf", 0, "freehep/strokes.png", 1, 0.1},
       {"freehep/text.swf", 0, "freehep/text.png", 1, 0.1},
       {"ffmpeg/mjpeg.swf", 0, "ffmpeg/mjpeg-frame0.png", 8, 4},
+      // Every frame defines its picture's id again.
+      {"ffmpeg/mjpeg.swf", 5, "ffmpeg/mjpeg-frame5.png", 8, 4},
+      // Looping back to frame 0 brings its picture back.
+      {"ffmpeg/mjpeg.swf", 6, "ffmpeg/mjpeg-frame0.png", 8, 4},
   };
   for (const TPictureCase& Case : Cases) {
     SCOPED_TRACE(Case.File);

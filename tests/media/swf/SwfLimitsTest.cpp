@@ -148,6 +148,41 @@ TEST(SwfLimitsTest, RefusesWhatPassesALimitBeforeAllocatingIt) {
   }
 }
 
+TBytes EmptySpriteTag(uint16_t Id) { return bytes::Tag(39, TBitWriter().U16(Id).U16(0).Bytes(bytes::End()).Take()); }
+
+size_t KeptDefinitions(const TSwfMovie& Movie) {
+  size_t Count = Movie.Dictionary.size();
+  for (const TSwfFrame& Frame : Movie.Frames) Count += Frame.Defines.size();
+  return Count;
+}
+
+TEST(SwfLimitsTest, DefiningOneIdOverAndOverStopsAtTheLimits) {
+  // Each definition made again is kept for its frame, so each one counts.
+  const struct {
+    const char* Name;
+    std::function<void(TSwfLimits&)> Limit;
+    TBytes Definition;
+    size_t Kept;
+  } Cases[] = {
+      {"characters", [](TSwfLimits& L) { L.MaxCharacters = 10; }, EmptySpriteTag(1), 10},
+      // The first definition takes no record of its own, each one after it one.
+      {"records", [](TSwfLimits& L) { L.MaxTotalRecords = 10; }, EmptySpriteTag(1), 11},
+      {"bitmap pixels", [](TSwfLimits& L) { L.MaxTotalBitmapPixels = 10 * 8 * 8; }, LosslessTag(1, 8, 8), 10},
+  };
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    TSwfLimits Limits;
+    Case.Limit(Limits);
+    std::vector<TBytes> Tags(1000, Case.Definition);
+    Tags.push_back(bytes::ShowFrame());
+    Tags.push_back(bytes::End());
+    const TSwfMovie Movie = ParseSwf(bytes::Movie(Tags), Limits);
+    EXPECT_EQ(KeptDefinitions(Movie), Case.Kept);
+    ASSERT_FALSE(Movie.Warnings.empty());
+    EXPECT_NE(Movie.Warnings[0].find("limit"), std::string::npos) << Movie.Warnings[0];
+  }
+}
+
 TEST(SwfLimitsTest, ActionBlockWithinTheLimitIsKept) {
   TSwfLimits Limits;
   Limits.MaxActionsPerBlock = 4;

@@ -99,6 +99,7 @@ struct TBitmapCase {
   TSwfFillKind Kind;
   TSwfColorTransform Transform;
   std::vector<TProbe> Probes;
+  TSwfMatrix Matrix = Scale(200, 200);  // bitmap pixels to shape twips
 };
 
 TEST(SwfRenderPaint, BitmapFills) {
@@ -115,6 +116,11 @@ TEST(SwfRenderPaint, BitmapFills) {
        {{5, 5, kGreen}, {15, 5, kGreen}, {5, 15, Cyan}, {25, 15, Cyan}}},
       {"faded", K::NonSmoothedClippedBitmap, Cx(1, 1, 1, 0.5, 0, 0, 0),
        {{5, 5, qRgb(128, 0, 0)}, {15, 15, qRgb(128, 128, 128)}, {25, 5, qRgb(0, 128, 0)}, {45, 5, kBlack}}},
+      // Row 0 at y 0-10, row 1 above the target, where the clip cuts the
+      // bitmap; below and right of it the edges of row 0 spread.
+      {"clipped, upside down across the top", K::NonSmoothedClippedBitmap, {},
+       {{5, 5, kRed}, {15, 5, kGreen}, {5, 25, kRed}, {15, 35, kGreen}, {25, 5, kGreen}, {35, 35, kGreen}, {45, 5, kBlack}},
+       Scale(200, -200, 0, 200)},
   };
   for (const TBitmapCase& Case : Cases) {
     SCOPED_TRACE(Case.Name);
@@ -125,13 +131,37 @@ TEST(SwfRenderPaint, BitmapFills) {
     TSwfFillStyle Fill;
     Fill.Kind = Case.Kind;
     Fill.BitmapId = 7;
-    Fill.Matrix = Scale(200, 200);
+    Fill.Matrix = Case.Matrix;
     auto Movie = MovieOf({Frame({Coloured(Place(1, 1), Case.Transform)})});
     Movie->Background = {0, 0, 0, 255};
     Define(*Movie, 7, Bitmap);
     DefineShape(*Movie, 1, {RectLayer(0, 0, 40, 40, Fill)});
     ExpectPixels(Draw(Movie, 100, 100), Case.Probes);
   }
+}
+
+TEST(SwfRenderPaint, UpsideDownBitmapAboveItsClipIsSafeToDraw) {
+  // Found by fuzzing: a translucent 100x4 bitmap flipped vertically, its
+  // rows from y 10 px up to just above the stage, the clipped shape below
+  // it showing row 0 spread downwards; the stage drawn at 64x48. The
+  // toolkit's own drawing of the flipped image read far outside it.
+  TSwfBitmap Bitmap;
+  Bitmap.Id = 7;
+  Bitmap.Width = 100;
+  Bitmap.Height = 4;
+  Bitmap.Pixels.assign(400, 0x80000080);  // blue at half, premultiplied
+  TSwfFillStyle Fill;
+  Fill.Kind = TSwfFillKind::NonSmoothedClippedBitmap;
+  Fill.BitmapId = 7;
+  Fill.Matrix = Scale(200, -56, 152, 200);
+  auto Movie = MovieOf({Frame({Place(1, 1)})}, 240, 200);
+  Movie->Background = {0, 0, 0, 255};
+  Define(*Movie, 7, Bitmap);
+  DefineShape(*Movie, 1, {RectLayer(110, 10, 150, 50, Fill)});
+  // The shape covers x 29.3-40, y 2.4-12 of the image: half blue over
+  // black there, black around it.
+  ExpectPixels(Draw(Movie, 64, 48), {{35, 5, qRgb(0, 0, 128)}, {31, 10, qRgb(0, 0, 128)}, {38, 10, qRgb(0, 0, 128)},
+                                     {35, 1, kBlack}, {35, 20, kBlack}, {20, 6, kBlack}});
 }
 
 TEST(SwfRenderPaint, MorphShapesAtTheirRatio) {

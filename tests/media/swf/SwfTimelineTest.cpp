@@ -103,6 +103,78 @@ TEST(SwfTimeline, SpritesKeepTheirOwnFrames) {
   EXPECT_EQ(SecondFrames, (std::vector<int32_t>{-1, 0, 1, 2, 0, 1}));
 }
 
+std::shared_ptr<const TSwfCharacter> ShapeOf(uint16_t Id) {
+  TSwfShape S;
+  S.Id = Id;
+  return std::make_shared<const TSwfCharacter>(std::move(S));
+}
+
+std::shared_ptr<const TSwfCharacter> SpriteOf(uint16_t Id, size_t Frames) {
+  TSwfSprite S;
+  S.Id = Id;
+  S.Frames.assign(Frames, Frame());
+  return std::make_shared<const TSwfCharacter>(std::move(S));
+}
+
+TEST(SwfTimeline, FramesDefineIdsAgainAndGotosReplayThem) {
+  // Id 1: the dictionary's first, then B from frame 2 and D from frame 3,
+  // where C is overridden in the same frame. Id 2 is never defined again.
+  auto Movie = MovieOf({Frame({Place(1, 1)}), Frame(), Frame(), Frame()});
+  DefineEmptyShape(*Movie, 1);
+  DefineEmptyShape(*Movie, 2);
+  const auto B = ShapeOf(1), C = ShapeOf(1), D = ShapeOf(1);
+  Movie->Frames[2].Defines = {{1, B}};
+  Movie->Frames[3].Defines = {{1, C}, {1, D}};
+  const TSwfCharacter* First = Movie->Find(1);
+  TSwfTimeline Timeline(Movie);
+  const struct {
+    const char* Step;
+    std::function<void()> Run;
+    int32_t Frame;
+    const TSwfCharacter* Expected;
+  } Steps[] = {
+      {"start", [] {}, 0, First},
+      {"advance", [&] { Timeline.Advance(); }, 1, First},
+      {"advance", [&] { Timeline.Advance(); }, 2, B.get()},
+      {"advance", [&] { Timeline.Advance(); }, 3, D.get()},
+      {"loop", [&] { Timeline.Advance(); }, 0, First},
+      {"goto 2", [&] { Timeline.GotoFrame(2); }, 2, B.get()},
+      {"goto 0", [&] { Timeline.GotoFrame(0); }, 0, First},
+      {"goto 3", [&] { Timeline.GotoFrame(3); }, 3, D.get()},
+      {"goto 1", [&] { Timeline.GotoFrame(1); }, 1, First},
+  };
+  for (const auto& Step : Steps) {
+    SCOPED_TRACE(Step.Step);
+    Step.Run();
+    EXPECT_EQ(Timeline.CurrentFrame(), Step.Frame);
+    // The very character of the movie, not a copy of it.
+    EXPECT_EQ(Timeline.Character(1), Step.Expected);
+    EXPECT_EQ(Timeline.Character(2), Movie->Find(2));
+  }
+}
+
+TEST(SwfTimeline, InstanceOfASpriteDefinedAgainIsRemadeByAGoto) {
+  // Depth 1 holds id 5 from frame 0; frame 1 makes id 5 another sprite. A
+  // goto rebuilding the list must not keep the old sprite's instance.
+  auto Movie = MovieOf({Frame({Place(1, 5)}), Frame(), Frame()});
+  DefineSprite(*Movie, 5, {Frame(), Frame(), Frame()});
+  const auto Again = SpriteOf(5, 7);
+  Movie->Frames[1].Defines = {{5, Again}};
+  TSwfTimeline Timeline(Movie);
+  const auto Old = Timeline.Root().DisplayList().at(1).Sprite;
+  ASSERT_TRUE(Old);
+  EXPECT_EQ(Old->FrameCount(), 3);
+  Timeline.GotoFrame(2);
+  const auto Now = Timeline.Root().DisplayList().at(1).Sprite;
+  ASSERT_TRUE(Now);
+  EXPECT_EQ(&Now->Frames(), &std::get<TSwfSprite>(*Again).Frames);
+  // Back at frame 0 the first sprite is in force again, in a new instance.
+  Timeline.GotoFrame(0);
+  const auto First = Timeline.Root().DisplayList().at(1).Sprite;
+  ASSERT_TRUE(First);
+  EXPECT_EQ(First->FrameCount(), 3);
+}
+
 TEST(SwfTimeline, NestedSpritesStepOncePerAdvance) {
   auto Movie = MovieOf({Frame({Place(1, 10)})});
   DefineSprite(*Movie, 10, {Frame({Place(1, 11)}), Frame(), Frame(), Frame(), Frame()});
