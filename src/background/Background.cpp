@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "graphics/Draw.h"
+#include "graphics/Placement.h"
 #include "graphics/pictures/Picture.h"
 #include "package/FileFound.h"
-#include "startup/Globe.h"
 
 namespace kinora {
 

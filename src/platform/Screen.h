@@ -1,18 +1,15 @@
 #pragma once
-// The size of the primary screen, read afresh at every call. There is no GUI
-// toolkit yet: whoever knows the screen (the future player) installs a
-// provider; tests install their own.
+// The size of the primary screen, read afresh at every call. This layer
+// knows no GUI toolkit: the program's start-up installs a provider that asks
+// the toolkit (Qt) for the primary screen, tests install their own, and
+// without one the size is {0, 0}. A show does not place its pictures by this
+// size: it takes its size from its stage, the window it is played in.
 
-#include <cstdint>
 #include <functional>
 
-namespace kinora {
+#include "graphics/Placement.h"
 
-struct TScreenSize {
-  int32_t Width = 0;
-  int32_t Height = 0;
-  bool operator==(const TScreenSize&) const = default;
-};
+namespace kinora {
 
 using TScreenSizeProvider = std::function<TScreenSize()>;
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "graphics/Draw.h"
-#include "startup/Globe.h"
+#include "graphics/Placement.h"
 
 namespace kinora {
 

@@ -1,3 +1,8 @@
+// MulDiv and the placement rules: the fit into a box, the display sizes and
+// random positions inside an area.
+
+#include "graphics/Placement.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -6,7 +11,7 @@
 #include <tuple>
 #include <vector>
 
-#include "startup/Globe.h"
+#include "platform/Random.h"
 
 namespace kinora {
 
@@ -175,14 +180,6 @@ TEST(GetDisplayRect, ModesAboveSixAreFullScreen) {
   }
 }
 
-TEST(GetDisplayRect, DefaultReadsTheScreenAtEveryCall) {
-  SetScreenSizeProvider([] { return TScreenSize{1024, 768}; });
-  EXPECT_EQ(GetDisplayRect(320, 240, 3), (TRect{384, 288, 640, 480}));
-  SetScreenSizeProvider([] { return TScreenSize{1366, 768}; });
-  EXPECT_EQ(GetDisplayRect(640, 480, 3), (TRect{555, 288, 811, 480}));
-  SetScreenSizeProvider(nullptr);
-}
-
 // ---- GetRandomPos / RandomizeRect -----------------------------------------
 
 TEST(GetRandomPos, BoxAsLargeAsTheScreenIsAtTheOrigin) {
@@ -217,13 +214,43 @@ TEST(GetRandomPos, StaysOnScreenAndReachesEveryPosition) {
 }
 
 TEST(GetRandomPos, SeededGeneratorRepeats) {
-  SetScreenSizeProvider([] { return TScreenSize{1920, 1080}; });
-  GlobalRandom().Seed(77);
+  const TScreenSize S{1920, 1080};
+  TRandom Gen(77);
   std::vector<TPoint> First;
-  for (int I = 0; I < 20; ++I) First.push_back(GetRandomPos(100, 100));
-  GlobalRandom().Seed(77);
-  for (int I = 0; I < 20; ++I) EXPECT_EQ(GetRandomPos(100, 100), First[I]);
-  SetScreenSizeProvider(nullptr);
+  for (int I = 0; I < 20; ++I) First.push_back(GetRandomPos(100, 100, S, Gen));
+  Gen.Seed(77);
+  for (int I = 0; I < 20; ++I) EXPECT_EQ(GetRandomPos(100, 100, S, Gen), First[I]);
+}
+
+// A generator that answers the largest value it may and records what it was
+// asked, so the ranges and the order of the draws show.
+struct TRecordingGenerator {
+  std::vector<int32_t> Asked;
+  int32_t Next(int32_t N) {
+    Asked.push_back(N);
+    return N - 1;
+  }
+};
+
+TEST(GetRandomPos, DrawsXThenYOnlyWhereThereIsRoom) {
+  struct TCase {
+    int32_t W, H;
+    std::vector<int32_t> Asked;
+    TPoint Expected;
+  };
+  const TScreenSize S{1024, 768};
+  const std::vector<TCase> Cases = {
+      {1000, 758, {24, 10}, {23, 9}},
+      {1023, 767, {1, 1}, {0, 0}},
+      {1024, 700, {68}, {0, 67}},
+      {900, 768, {124}, {123, 0}},
+      {5000, 5000, {}, {0, 0}},
+  };
+  for (const TCase& C : Cases) {
+    TRecordingGenerator Gen;
+    EXPECT_EQ(GetRandomPos(C.W, C.H, S, Gen), C.Expected) << C.W << "x" << C.H;
+    EXPECT_EQ(Gen.Asked, C.Asked) << C.W << "x" << C.H;
+  }
 }
 
 TEST(RandomizeRect, KeepsTheSizeAndStaysOnScreen) {
