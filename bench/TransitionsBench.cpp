@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "Frame.h"
 #include "TestPictures.h"
+#include "transitions/TransitionFrame.h"
 
 namespace {
 
@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
       for (int R = 0; R < Repeat; ++R)
         for (int P : Progresses) {
           const auto T0 = Clock::now();
-          render::RenderFrame(Old, New, Style, P, 4, Random, Screen);
+          ComposeTransitionFrame(Old, New, Style, P, 4, Random, Screen);
           T.push_back(Milliseconds(Clock::now() - T0));
         }
       Rows.push_back({Style, W, H, Median(T), M});

@@ -2,8 +2,7 @@
 
 #include <chrono>
 
-#include "FrameGeometry.h"
-#include "StyleFrame.h"
+#include "TransitionFrame.h"
 #include "graphics/Draw.h"
 
 namespace kinora {
@@ -199,20 +198,15 @@ void TCustomTransitionView::SetProgress(int Value) {
 }
 
 void TCustomTransitionView::DrawFrame() {
-  CopyAll(FOldScreen, FScreen);
-  if (OnBeforeNewFrame) OnBeforeNewFrame(*this, FPicBitmap, FScreen);
-  if (Style > 127) return;
-  TStyleFrameInput In;
-  In.Style = Style;
-  In.G = TFrameGeometry::Make(FPicBitmap.Width(), FPicBitmap.Height(), FProgress, FStep);
-  In.Picture = &FPicBitmap;
-  In.Screen = &FScreen;
-  In.Random = &FRandom;
-  In.Invalidate = [this](const TRect& R) { InvalidatePicRect(R); };
-  if (OnCustomDraw) In.CustomDraw = [this] { OnCustomDraw(*this, FPicBitmap, FScreen); };
-  const TStyleFrameResult Result = DrawStyleFrame(In);
-  if (Result.CompleteNow) FProgress = 100;
-  InvalidatePicRect(Result.Dest);
+  TTransitionFrameHooks Hooks;
+  if (OnBeforeNewFrame) Hooks.BeforeStyle = [this] { OnBeforeNewFrame(*this, FPicBitmap, FScreen); };
+  Hooks.Invalidate = [this](const TRect& R) { InvalidatePicRect(R); };
+  if (OnCustomDraw) Hooks.CustomDraw = [this] { OnCustomDraw(*this, FPicBitmap, FScreen); };
+  const std::optional<TStyleFrameResult> Result =
+      ComposeTransitionFrame(FOldScreen, FPicBitmap, Style, FProgress, FStep, FRandom, FScreen, Hooks);
+  if (!Result) return;  // a style above 127 leaves the old screen
+  if (Result->CompleteNow) FProgress = 100;
+  InvalidatePicRect(Result->Dest);
   if (OnAfterNewFrame) OnAfterNewFrame(*this, FPicBitmap, FScreen);
   if (!FPainting) RepaintNow();
 }

@@ -13,13 +13,13 @@
 
 #include <algorithm>
 
-#include "Frame.h"
 #include "SwfFrame.h"
 #include "TestPictures.h"
 #include "background/Background.h"
+#include "graphics/Placement.h"
 #include "graphics/pictures/Picture.h"
-#include "platform/Screen.h"
 #include "player/ImagePreparer.h"
+#include "transitions/TransitionFrame.h"
 
 namespace {
 
@@ -143,7 +143,7 @@ int Transition(const std::map<std::string, std::string>& O) {
   if (Old.Width() != New.Width() || Old.Height() != New.Height())
     throw std::runtime_error("the two pictures differ in size");
   TBitmap Screen;
-  render::RenderFrame(Old, New, Style, Progress, Step, Random, Screen);
+  ComposeTransitionFrame(Old, New, Style, Progress, Step, Random, Screen);
   Save(ToImage(Screen), Required(O, "-o"));
   return 0;
 }
@@ -171,7 +171,7 @@ int Gallery(const std::map<std::string, std::string>& O) {
                      QString("%1   (25, 50, 75 %)").arg(Style));
     for (int I = 0; I < 3; ++I) {
       TRandom Random(static_cast<uint32_t>(Style));
-      render::RenderFrame(Old, New, Style, Progresses[I], 4, Random, Screen);
+      ComposeTransitionFrame(Old, New, Style, Progresses[I], 4, Random, Screen);
       Painter.drawImage(X0 + I * (W + 1), Y0 + Label, ToImage(Screen));
     }
   }

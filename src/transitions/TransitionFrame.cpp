@@ -1,0 +1,26 @@
+#include "TransitionFrame.h"
+
+#include "FrameGeometry.h"
+#include "graphics/Draw.h"
+
+namespace kinora {
+
+std::optional<TStyleFrameResult> ComposeTransitionFrame(const TBitmap& OldScreen, const TBitmap& Picture, int Style,
+                                                        int Progress, int Step, TRandom& Random, TBitmap& Screen,
+                                                        const TTransitionFrameHooks& Hooks) {
+  Screen.SetSize(OldScreen.Width(), OldScreen.Height());
+  CopyAll(OldScreen, Screen);
+  if (Hooks.BeforeStyle) Hooks.BeforeStyle();
+  if (Style < 0 || Style > 127) return std::nullopt;
+  TStyleFrameInput In;
+  In.Style = Style;
+  In.G = TFrameGeometry::Make(Picture.Width(), Picture.Height(), Progress, Step);
+  In.Picture = &Picture;
+  In.Screen = &Screen;
+  In.Random = &Random;
+  In.Invalidate = Hooks.Invalidate;
+  In.CustomDraw = Hooks.CustomDraw;
+  return DrawStyleFrame(In);
+}
+
+}  // namespace kinora
