@@ -1,7 +1,10 @@
 #pragma once
-// Which media engines this build can create. No engine exists yet, so the
-// registry is empty and every probe says false; an engine plugs in by
-// registering its factory.
+// Which media engines this build can create. An engine plugs in by
+// registering its factory before the start-up's probes run; a kind without
+// one probes false. The program registers our own SWF engine for Flash
+// (media/FlashEngine.h); nothing plays RealMedia or video yet, so those
+// probes say false. This layer knows no toolkit: the factories live with
+// the engines.
 
 #include <functional>
 #include <memory>
