@@ -10,14 +10,14 @@
 #include <exception>
 
 #include "CaptionLabel.h"
+#include "FlashPresenter.h"
+#include "ImagePresenter.h"
 #include "PackageBackground.h"
-#include "PlayOrder.h"
 #include "media/ShockwaveFlash.h"
 #include "package/Codepage.h"
 #include "package/FileFound.h"
 #include "package/SafeName.h"
 #include "platform/Random.h"
-#include "platform/Screen.h"
 #include "platform/desktop/Timer.h"
 #include "transitions/TransitionView.h"
 
@@ -26,7 +26,6 @@ namespace kinora {
 namespace {
 
 constexpr int32_t kParkDistance = 2000;  // relative move that parks the pointer in the bottom-right corner
-constexpr uint32_t kFailedImagePauseMs = 100;
 
 uint32_t SteadyMilliseconds() {
   using namespace std::chrono;
@@ -39,14 +38,14 @@ TInputSettings InputSettingsOf(const TPackageSettings& P) {
 
 }  // namespace
 
-TFormMain::TFormMain(TPlayerContext Context, TDesktop& Desktop)
+TFormMain::TFormMain(TPlayerContext Context, TStage& Stage, TDesktop& Desktop)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      TickCount(&SteadyMilliseconds),
       FContext(std::move(Context)),
       FPackage(*FContext.Package),
+      FStage(Stage),
       FDesktop(Desktop),
-      FPreparer({FContext.Package, FContext.PackageFileName, FContext.ProgramFolder}),
-      FInput(InputSettingsOf(*FContext.Package)) {
+      FInput(InputSettingsOf(*FContext.Package)),
+      FSequencer(FPackage.ShowList, FPackage.MediaPlayOrder, GlobalRandom(), *this) {
   setWindowTitle(QStringLiteral("FormMain"));
   // The transition control comes first so that the caption paints over it.
   TransitionView = new TTransitionView(this);
@@ -54,7 +53,6 @@ TFormMain::TFormMain(TPlayerContext Context, TDesktop& Desktop)
   TransitionView->SetBgMode(bmNone);
   TransitionView->Color = RGBPixel(0, 0, 0);
   TransitionView->hide();
-  TransitionView->OnComplete = [this](TCustomTransitionView&) { TransitionViewComplete(); };
   LabelCaption = new TCaptionLabel(this);
   PanelBack = new QWidget(this);
   PanelBack->hide();
@@ -63,12 +61,15 @@ TFormMain::TFormMain(TPlayerContext Context, TDesktop& Desktop)
   TimerCheck = new TTimer(this);
   TimerCheck->SetInterval(500);
   TimerMusic = new TTimer(this);
+  FImages = std::make_unique<TImagePresenter>(
+      *TransitionView, TImageSource{FContext.Package, FContext.PackageFileName, FContext.ProgramFolder}, GlobalRandom());
   FormCreate();
 }
 
 TFormMain::~TFormMain() {
   // A window destroyed without being closed still gives back what it took.
   if (!FClosed) FormClose();
+  FStage.OnChange = nullptr;
 }
 
 void TFormMain::CheckFlashEngine() {
@@ -92,15 +93,23 @@ void TFormMain::CheckFlashEngine() {
   QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
+// A show that owns the screen holds off the system's screen saver, parks and
+// hides the pointer and ends on input; one in a host's window leaves all of
+// that to the host.
 void TFormMain::FormCreate() {
-  FDesktop.SetScreenSaverActive(false);
+  const bool OwnsScreen = FStage.OwnsScreen();
+  if (OwnsScreen) FDesktop.SetScreenSaverActive(false);
   CheckFlashEngine();
-  FStartCursor = FDesktop.CursorPos();
-  FDesktop.MoveCursorBy(kParkDistance, kParkDistance);
-  // The parking move is the first move of the run, and where it left the
-  // pointer is where the movement test measures from. The window does not
-  // exist on the screen yet, so that move never reaches the input hook.
-  FInput.TakeReference(FDesktop.CursorPos());
+  FFlashPresenter = std::make_unique<TFlashPresenter>(FFlash);
+  if (OwnsScreen) {
+    FOwnsScreen = true;
+    FStartCursor = FDesktop.CursorPos();
+    FDesktop.MoveCursorBy(kParkDistance, kParkDistance);
+    // The parking move is the first move of the run, and where it left the
+    // pointer is where the movement test measures from. The window does not
+    // exist on the screen yet, so that move never reaches the input hook.
+    FInput.TakeReference(FDesktop.CursorPos());
+  }
   QPalette Black = palette();
   Black.setColor(QPalette::Window, Qt::black);
   setPalette(Black);
@@ -111,14 +120,34 @@ void TFormMain::FormCreate() {
   LabelCaption->SetText(QString());
   TimerPlayer->SetEnabled(false);
   GlobalRandom().Seed(SteadyMilliseconds() ^ static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count()));
-  setCursor(Qt::BlankCursor);
-  PanelBack->setCursor(Qt::BlankCursor);
-  TransitionView->setCursor(Qt::BlankCursor);
-  const TScreenSize Screen = PrimaryScreenSize();
-  setGeometry(0, 0, Screen.Width, Screen.Height);
-  TransitionView->setGeometry(0, 0, Screen.Width, Screen.Height);
-  qApp->installEventFilter(this);
-  FHookInstalled = true;
+  if (OwnsScreen) {
+    setCursor(Qt::BlankCursor);
+    PanelBack->setCursor(Qt::BlankCursor);
+    TransitionView->setCursor(Qt::BlankCursor);
+  }
+  PlaceOnStage();
+  FStage.OnChange = [this] { StageChanged(); };
+  // Input ends only a show that owns the screen; in a host's window the
+  // host decides when the show ends.
+  if (OwnsScreen) {
+    qApp->installEventFilter(this);
+    FHookInstalled = true;
+  }
+}
+
+void TFormMain::PlaceOnStage() {
+  const TScreenSize Size = FStage.Size();
+  const TPoint Origin = FStage.Origin();
+  setGeometry(Origin.X, Origin.Y, Size.Width, Size.Height);
+  TransitionView->setGeometry(0, 0, Size.Width, Size.Height);
+}
+
+// The stage changed size: the window follows, and the background is painted
+// afresh for the pictures that come next.
+void TFormMain::StageChanged() {
+  if (FClosed) return;
+  PlaceOnStage();
+  if (FShown) PaintBackground();
 }
 
 void TFormMain::showEvent(QShowEvent* Event) {
@@ -132,11 +161,7 @@ void TFormMain::FormShow() {
   if (FFlash != nullptr) FFlash->setCursor(FPackage.FlashAllowMouse != 0 ? Qt::ArrowCursor : Qt::BlankCursor);
   SetupCaption();
   PaintBackground();
-  FItemIndex = -1;
-  if (FPackage.ShowList.Count() > 0) {
-    TimerPlayer->SetInterval(1);
-    TimerPlayer->SetEnabled(true);
-  }
+  FSequencer.Start();
 }
 
 void TFormMain::SetupCaption() {
@@ -148,15 +173,17 @@ void TFormMain::SetupCaption() {
 }
 
 void TFormMain::PaintBackground() {
-  const TScreenSize Screen = PrimaryScreenSize();
-  FBackground = std::make_unique<TBitmap>();
+  const TScreenSize Size = FStage.Size();
+  auto Background = std::make_shared<TBitmap>();
   try {
-    PaintPackageBackground(FPackage, FContext.PackageFileName, FContext.TempFolder, Screen.Width, Screen.Height,
-                           *FBackground);
+    PaintPackageBackground(FPackage, FContext.PackageFileName, FContext.TempFolder, Size.Width, Size.Height,
+                           *Background);
   } catch (const std::exception&) {
     // The background picture could not be extracted: the show goes on over
     // what was painted before the picture.
   }
+  FBackground = std::move(Background);
+  FImages->SetBackground(FBackground);
   update();
 }
 
@@ -178,9 +205,10 @@ void TFormMain::resizeEvent(QResizeEvent* Event) {
 }
 
 bool TFormMain::CurrentIsFlash() const {
-  if (FItemIndex < 0 || FItemIndex >= FPackage.ShowList.Count()) return false;
+  const int32_t Index = FSequencer.ItemIndex();
+  if (Index < 0 || Index >= FPackage.ShowList.Count()) return false;
   TItemRecord Item;
-  FPackage.ShowList.GetItem(FItemIndex, Item);
+  FPackage.ShowList.GetItem(Index, Item);
   return Item.Kind == ikFlash;
 }
 
@@ -229,86 +257,51 @@ void TFormMain::FormClose() {
       qApp->removeEventFilter(this);
       FHookInstalled = false;
     }
+    FSequencer.Stop();
     TimerPlayer->SetEnabled(false);
     TimerCheck->SetEnabled(false);
     TimerMusic->SetEnabled(false);
+    FFlashPresenter->Forget();
     if (FFlash != nullptr) {
       FFlash->Stop();
       delete FFlash;
       FFlash = nullptr;
     }
-    TransitionView->OnComplete = nullptr;
-    if (TransitionView->Busy()) TransitionView->Stop();
+    FImages->Close();
     FBackground.reset();
   } catch (...) {
     // Whatever failed above, the pointer and the screen saver are given back.
   }
+  if (!FOwnsScreen) return;
   unsetCursor();
   FDesktop.SetScreenSaverActive(true);
   FDesktop.SetCursorPos(FStartCursor);
 }
 
-void TFormMain::TimerPlayerTimer() {
-  TimerPlayer->SetEnabled(false);
-  const TItemList& List = FPackage.ShowList;
-  FItemIndex = NextItemIndex(FPackage.MediaPlayOrder, FItemIndex, List.Count(), GlobalRandom());
-  TItemRecord Item;  // stays empty (kind 0) for an index outside the list
-  List.GetItem(FItemIndex, Item);
-  LabelCaption->SetText(QString::fromStdString(DecodeText(Item.Caption, FPackage.CaptionFont.Charset)));
-  if (Item.Kind != FLastItemKind) {
-    RetirePresenter(FLastItemKind);
-    FLastItemKind = Item.Kind;
-    if (Item.Kind == ikImage && TransitionView->isHidden()) TransitionView->show();
-  }
-  if (Item.Kind == ikImage && Item.Location != kLocationWeb) {
-    TransitionView->Style = FStyles.SelectTransition(FPackage, GlobalRandom());
-    ShowImageItem(Item);
-    return;
-  }
-  // Flash, video and RealMedia items, web images and unknown kinds have no
-  // presenter here yet: the show moves on after a pause.
-  if (Item.Kind == ikImage) TransitionView->Style = FStyles.SelectTransition(FPackage, GlobalRandom());
-  SkipItem();
-}
+void TFormMain::TimerPlayerTimer() { FSequencer.Tick(); }
 
-void TFormMain::RetirePresenter(uint8_t Kind) {
-  if (Kind == ikImage) {
-    if (TransitionView->Busy()) TransitionView->Stop();
-    TransitionView->hide();
-  } else if (Kind == ikFlash && FFlash != nullptr) {
-    FFlash->Stop();
-    FFlash->GotoFrame(0);
-    FFlash->hide();
-  }
-  // Video and streaming media have no control here yet: nothing to retire.
-}
-
-void TFormMain::SkipItem() {
-  TimerPlayer->SetInterval(kSkipPauseMs);
+void TFormMain::ArmTick(uint32_t Ms) {
+  TimerPlayer->SetInterval(Ms);
   TimerPlayer->SetEnabled(true);
 }
 
-void TFormMain::TransitionViewComplete() { TimerPlayer->SetEnabled(true); }
+void TFormMain::DisarmTick() { TimerPlayer->SetEnabled(false); }
 
-void TFormMain::ShowImageItem(const TItemRecord& Item) {
-  const int32_t T = PrepareImage(Item);
-  TransitionView->Execute();
-  TimerPlayer->SetInterval(T == -1 ? kFailedImagePauseMs : static_cast<uint32_t>(T));
-  // With no picture at all (the first image of the run failed) the control
-  // ignores Execute and reports no completion; the show goes on regardless.
-  if (TransitionView->Picture().Empty()) TimerPlayer->SetEnabled(true);
+void TFormMain::ShowCaption(const TItemRecord& Item) {
+  LabelCaption->SetText(QString::fromStdString(DecodeText(Item.Caption, FPackage.CaptionFont.Charset)));
 }
 
-int32_t TFormMain::PrepareImage(const TItemRecord& Item) {
-  int32_t T = -1;
-  if (FBackground != nullptr) T = FPreparer.PrepareImage(Item, *FBackground, GlobalRandom(), FFrame, TickCount);
-  if (T >= 0) {
-    TransitionView->SetPicture(FFrame);
-    return T;
+TPresenter* TFormMain::PresenterFor(uint8_t Kind) {
+  switch (Kind) {
+    case ikImage:
+      return FImages.get();
+    case ikFlash:
+      return FFlashPresenter.get();
+    default:
+      // Video and streaming clips have no presenter on this system yet: the
+      // sequencer passes over them.
+      return nullptr;
   }
-  TransitionView->Stop();
-  TransitionView->Clear();
-  return -1;
 }
 
 }  // namespace kinora

@@ -1,12 +1,13 @@
 #pragma once
-// The player window: borderless, on top, covering the primary screen. It
-// paints the package's background, hosts the controls that present the
-// items, steps through the show list on its timer and closes on the user's
-// input, leaving the pointer and the system's screen saver as it found them.
+// The player window: borderless, on top, covering its stage. It paints the
+// package's background, hosts the controls that present the items and the
+// presenters over them, runs the sequencer on its timer and, when the show
+// owns the screen, closes on the user's input, leaving the pointer and the
+// system's screen saver as it found them.
 //
 // Everything runs on the main thread: the window's events, the
-// application-wide input hook, the timers and the transition control's
-// completion (which that control hands to the main thread).
+// application-wide input hook, the timers, the sequencer and the presenters'
+// outcomes (pictures are prepared on a worker and handed over here).
 
 #include <QWidget>
 #include <cstdint>
@@ -14,9 +15,9 @@
 #include <memory>
 #include <string>
 
-#include "ImagePreparer.h"
 #include "InputRules.h"
-#include "SelectTransition.h"
+#include "Sequencer.h"
+#include "Stage.h"
 #include "graphics/Bitmap.h"
 #include "package/ScreenSaverFile.h"
 #include "platform/Desktop.h"
@@ -24,6 +25,8 @@
 namespace kinora {
 
 class TCaptionLabel;
+class TFlashPresenter;
+class TImagePresenter;
 class TShockwaveFlash;
 class TTimer;
 class TTransitionView;
@@ -37,15 +40,10 @@ struct TPlayerContext {
   bool FlashAvailable = false;
 };
 
-// Pause before the next item when an item cannot be presented (a kind with
-// no presenter on this system, or a presenter that failed), so that the show
-// moves on instead of standing still.
-constexpr uint32_t kSkipPauseMs = 500;
-
-class TFormMain : public QWidget {
+class TFormMain : public QWidget, private TSequencerHost {
  public:
-  // Runs FormCreate. Desktop must outlive the window.
-  TFormMain(TPlayerContext Context, TDesktop& Desktop);
+  // Runs FormCreate. Stage and Desktop must outlive the window.
+  TFormMain(TPlayerContext Context, TStage& Stage, TDesktop& Desktop);
   ~TFormMain() override;
 
   TTransitionView* TransitionView = nullptr;
@@ -59,18 +57,17 @@ class TFormMain : public QWidget {
   TShockwaveFlash* FFlash = nullptr;
 
   // State, for the start-up and for tests.
-  int32_t ItemIndex() const { return FItemIndex; }
-  uint8_t LastItemKind() const { return FLastItemKind; }
+  int32_t ItemIndex() const { return FSequencer.ItemIndex(); }
+  uint8_t LastItemKind() const { return FSequencer.LastItemKind(); }
   const TBitmap* Background() const { return FBackground.get(); }
   TPoint StartCursor() const { return FStartCursor; }
   bool Closed() const { return FClosed; }
   // True when creating the window asked the application to end.
   bool TerminateRequested() const { return FTerminateRequested; }
-  // The millisecond clock image preparation is measured with.
-  std::function<uint32_t()> TickCount;
+  TImagePresenter& Images() { return *FImages; }
+  const TSequencer& Sequencer() const { return FSequencer; }
 
   void TimerPlayerTimer();
-  void TransitionViewComplete();
 
  protected:
   void showEvent(QShowEvent* Event) override;
@@ -80,30 +77,34 @@ class TFormMain : public QWidget {
   bool eventFilter(QObject* Watched, QEvent* Event) override;
 
  private:
+  // TSequencerHost
+  void ArmTick(uint32_t Ms) override;
+  void DisarmTick() override;
+  void ShowCaption(const TItemRecord& Item) override;
+  TPresenter* PresenterFor(uint8_t Kind) override;
+
   void FormCreate();
   void CheckFlashEngine();
+  void PlaceOnStage();
+  void StageChanged();
   void FormShow();
   void FormClose();
   void AppMessage(QObject* Watched, QEvent* Event);
   void PaintBackground();
   void SetupCaption();
-  void RetirePresenter(uint8_t Kind);
-  void SkipItem();
-  void ShowImageItem(const TItemRecord& Item);
-  int32_t PrepareImage(const TItemRecord& Item);
   bool CurrentIsFlash() const;
 
   TPlayerContext FContext;
   TSingleFile& FPackage;
+  TStage& FStage;
   TDesktop& FDesktop;
-  TImagePreparer FPreparer;
-  TStyleSelector FStyles;
   TInputRules FInput;
-  int32_t FItemIndex = -1;
-  uint8_t FLastItemKind = 0;
-  std::unique_ptr<TBitmap> FBackground;
-  TBitmap FFrame;  // the frame an image is composed into
+  TSequencer FSequencer;
+  std::unique_ptr<TImagePresenter> FImages;
+  std::unique_ptr<TFlashPresenter> FFlashPresenter;
+  std::shared_ptr<const TBitmap> FBackground;
   TPoint FStartCursor;
+  bool FOwnsScreen = false;  // took the pointer and the screen saver; gives them back at close
   bool FHookInstalled = false;
   bool FShown = false;
   bool FClosed = false;

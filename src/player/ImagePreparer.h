@@ -3,7 +3,7 @@
 // by its extension, or JPEG data embedded in the package), scales it with
 // the linear filter and composes it on the background. Its bitmaps and
 // buffers live from picture to picture, so a show does not touch fresh
-// memory for every image.
+// memory for every image. One preparer belongs to one thread at a time.
 
 #include <cstdint>
 #include <functional>
@@ -17,10 +17,15 @@
 namespace kinora {
 
 struct TImageSource {
-  TScreenSaverFile* Package = nullptr;  // settings and LoadToStream
+  TScreenSaverFile* Package = nullptr;  // settings and LoadToStream (which opens the file afresh: any thread)
   std::string PackageFileName;          // where embedded data lie
   std::string ProgramFolder;            // files an item names in the program's folder
 };
+
+enum class TPrepareStatus { psOk, psFailed, psCancelled };
+
+// Asked between the steps of a preparation; true abandons it.
+using TCancelCheck = std::function<bool()>;
 
 class TImagePreparer {
  public:
@@ -33,8 +38,16 @@ class TImagePreparer {
   int32_t PrepareImage(const TItemRecord& Item, const TBitmap& Background, TRandom& Random, TBitmap& Frame,
                        const std::function<uint32_t()>& Tick);
 
+  // The same without the timing, with the layout given: Frame receives the
+  // composed frame only when the result is psOk.
+  TPrepareStatus PrepareFrame(const TItemRecord& Item, const TBitmap& Background, const TImageLayout& Layout,
+                              TRandom& Random, TBitmap& Frame, const TCancelCheck& Cancelled = {});
+
+  // The layout Package's settings ask for.
+  static TImageLayout LayoutOf(const TScreenSaverFile& Package);
+
  private:
-  void LoadSource(const TItemRecord& Item, const TDecodeHint& Hint);
+  TPictureSize LoadSource(const TItemRecord& Item, const TDecodeHint& Hint);
 
   TImageSource FSource;
   TBitmap FPicture;  // the decoded picture

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 #include "Startup.h"
 #include "media/FlashEngine.h"
@@ -15,16 +16,21 @@
 #include "platform/desktop/TerminationSignals.h"
 #include "platform/desktop/X11Desktop.h"
 #include "player/FormMain.h"
+#include "player/ScreenStage.h"
 
 namespace kinora {
 
 namespace {
 
 struct TApplicationState {
-  int* Argc = nullptr;
-  char** Argv = nullptr;
+  // The command line the toolkit sees: the program's name alone, so that it
+  // takes no option out of a command line the program does not read.
+  std::string ProgramName;
+  int ToolkitArgc = 1;
+  char* ToolkitArgv[2] = {nullptr, nullptr};
   std::unique_ptr<QApplication> Application;
   std::unique_ptr<TX11Desktop> Desktop;
+  std::unique_ptr<TScreenStage> Stage;
   std::unique_ptr<TFormMain> MainForm;
 };
 
@@ -52,7 +58,9 @@ void Initialize() {
   // fixed threshold keeps every large buffer mapped on its own and returned
   // to the system when freed.
   mallopt(M_MMAP_THRESHOLD, 1 << 20);
-  S.Application = std::make_unique<QApplication>(*S.Argc, S.Argv);
+  S.ToolkitArgc = 1;
+  S.ToolkitArgv[0] = S.ProgramName.data();
+  S.Application = std::make_unique<QApplication>(S.ToolkitArgc, S.ToolkitArgv);
   // Our own animation engine answers the start-up's probe that follows.
   RegisterFlashEngine();
   // Media engines parse numbers with the C library and refuse other locales.
@@ -74,7 +82,8 @@ void CreateWindow(uint8_t Mode) {
   TApplicationState& S = State();
   S.Desktop = std::make_unique<TX11Desktop>();
   TPlayerContext Context{Package, PackageFileName, TempFolder, ProgramFolder, FlashAvailable != 0};
-  S.MainForm = std::make_unique<TFormMain>(std::move(Context), *S.Desktop);
+  S.Stage = std::make_unique<TScreenStage>();
+  S.MainForm = std::make_unique<TFormMain>(std::move(Context), *S.Stage, *S.Desktop);
   S.MainForm->show();
   S.MainForm->activateWindow();
 }
@@ -87,6 +96,7 @@ void Run() {
 void Finalize() {
   TApplicationState& S = State();
   S.MainForm.reset();
+  S.Stage.reset();
   S.Desktop.reset();
   SetScreenSizeProvider({});
   S.Application.reset();
@@ -95,8 +105,7 @@ void Finalize() {
 }  // namespace
 
 void UsePlayerApplication(int& Argc, char** Argv) {
-  State().Argc = &Argc;
-  State().Argv = Argv;
+  State().ProgramName = Argc > 0 && Argv[0] != nullptr ? Argv[0] : "kinora";
   SetApplicationHooks({&Initialize, &CreateWindow, &Run, &Finalize});
 }
 

@@ -119,9 +119,10 @@ void ClearPadBytes(TBitmap& Bitmap) {
 // refused the data and GraphicsMagick fails too, TurboJPEG's reason is the
 // one reported: it names the damage. Without one (a CMYK picture),
 // GraphicsMagick's own error goes out.
-void DecodeWithFallback(std::span<const uint8_t> Bytes, TBitmap& Out, const std::string& TurboReason = {}) {
+TPictureSize DecodeWithFallback(std::span<const uint8_t> Bytes, TBitmap& Out, const std::string& TurboReason = {}) {
   try {
     DecodeWithMagick(Bytes, {.Coder = kFormat}, Out);
+    return {Out.Width(), Out.Height()};
   } catch (const EPictureError&) {
     if (TurboReason.empty()) throw;
     throw EPictureError(TurboReason);
@@ -130,7 +131,7 @@ void DecodeWithFallback(std::span<const uint8_t> Bytes, TBitmap& Out, const std:
 
 }  // namespace
 
-void DecodeJpeg(std::span<const uint8_t> Bytes, TBitmap& Out, const TDecodeHint& Hint) {
+TPictureSize DecodeJpeg(std::span<const uint8_t> Bytes, TBitmap& Out, const TDecodeHint& Hint) {
   if (Bytes.empty()) throw EPictureError(std::string(kFormat) + ": the data is empty");
   const tjhandle Handle = DecompressorHandle();
   // TurboJPEG's API takes a non-const pointer but only reads the data.
@@ -145,8 +146,6 @@ void DecodeJpeg(std::span<const uint8_t> Bytes, TBitmap& Out, const TDecodeHint&
   if (Colourspace == TJCS_CMYK || Colourspace == TJCS_YCCK) return DecodeWithFallback(Bytes, Out);
 
   const TScale Scale = ChooseScale(Width, Height, Hint);
-  Hint.NaturalWidth = Width;
-  Hint.NaturalHeight = Height;
   const int32_t ScaledWidth = ScaledSide(Width, Scale);
   const int32_t ScaledHeight = ScaledSide(Height, Scale);
   try {
@@ -163,6 +162,7 @@ void DecodeJpeg(std::span<const uint8_t> Bytes, TBitmap& Out, const TDecodeHint&
       tjGetErrorCode(Handle) != TJERR_WARNING)
     return DecodeWithFallback(Bytes, Out, FailureReason(Handle));
   ClearPadBytes(Out);
+  return {Width, Height};
 }
 
 }  // namespace kinora

@@ -9,9 +9,9 @@
 
 namespace kinora {
 
-// Decodes JPEG bytes into Out (reusing Out's memory). Throws EPictureError.
-// Formats the fast decoder cannot take (CMYK and the like) go to the general
-// image library.
-void DecodeJpeg(std::span<const uint8_t> Bytes, TBitmap& Out, const TDecodeHint& Hint = {});
+// Decodes JPEG bytes into Out (reusing Out's memory) and returns the size the
+// picture is stored at. Throws EPictureError. Formats the fast decoder cannot
+// take (CMYK and the like) go to the general image library.
+TPictureSize DecodeJpeg(std::span<const uint8_t> Bytes, TBitmap& Out, const TDecodeHint& Hint = {});
 
 }  // namespace kinora

@@ -29,17 +29,23 @@ struct TDecodeHint {
   bool FitToBox = false;
   int32_t BoxWidth = 0;
   int32_t BoxHeight = 0;
-  // Filled in by a decoder that delivered the picture smaller than stored:
-  // the stored size, from which the caller's fit is computed. 0 otherwise.
-  mutable int32_t NaturalWidth = 0;
-  mutable int32_t NaturalHeight = 0;
 };
 
-// Decodes the file by its extension. Throws EPictureError.
-void LoadPicture(const std::string& FileName, TBitmap& Out, const TDecodeHint& Hint = {});
+// The size a picture is stored at. A decoder that delivered it smaller (see
+// TDecodeHint) still reports the stored size: the caller's fit is computed
+// from it, so a picture fits the same whether it was decoded scaled or not.
+struct TPictureSize {
+  int32_t Width = 0;
+  int32_t Height = 0;
+  bool operator==(const TPictureSize&) const = default;
+};
+
+// Decodes the file by its extension and returns its stored size. Throws
+// EPictureError.
+TPictureSize LoadPicture(const std::string& FileName, TBitmap& Out, const TDecodeHint& Hint = {});
 // The same for bytes in memory, with the extension given ("jpg", ".PNG").
-void LoadPictureFromMemory(std::span<const uint8_t> Bytes, std::string_view Extension, TBitmap& Out,
-                           const TDecodeHint& Hint = {});
+TPictureSize LoadPictureFromMemory(std::span<const uint8_t> Bytes, std::string_view Extension, TBitmap& Out,
+                                   const TDecodeHint& Hint = {});
 // True when Extension (with or without its dot, any case) has a decoder.
 bool IsRegisteredExtension(std::string_view Extension);
 // The registered extensions, lower case, without dots.

@@ -31,7 +31,9 @@ struct TPictureInput {
   std::string_view FileName;
 };
 
-using TDecodeFunction = void (*)(const TPictureInput& Input, TBitmap& Out, const TDecodeHint& Hint);
+// Returns the stored size when the decoder delivered the picture smaller,
+// else {} (the picture is at its stored size).
+using TDecodeFunction = TPictureSize (*)(const TPictureInput& Input, TBitmap& Out, const TDecodeHint& Hint);
 
 struct TPictureFormat {
   std::string_view Name;
@@ -48,64 +50,78 @@ struct TCoderName {
 };
 
 template <TCoderName Coder, TMagickFrames Frames = TMagickFrames::Numbered, unsigned Frame = 0>
-void DecodeAs(const TPictureInput& Input, TBitmap& Out, const TDecodeHint&) {
+TPictureSize DecodeAs(const TPictureInput& Input, TBitmap& Out, const TDecodeHint&) {
   DecodeWithMagick(Input.Bytes, {.Coder = Coder.Text, .Frames = Frames, .Frame = Frame}, Out);
+  return {};
 }
 
 // A Dr. Halo CUT keeps its colours in a .pal file of the same name; the coder
 // looks for it beside the file when there is one.
-void DecodeCut(const TPictureInput& Input, TBitmap& Out, const TDecodeHint&) {
+TPictureSize DecodeCut(const TPictureInput& Input, TBitmap& Out, const TDecodeHint&) {
   DecodeWithMagick(Input.Bytes, {.Coder = "CUT", .SiblingsOf = Input.FileName}, Out);
+  return {};
 }
 
-void DecodeJpegFile(const TPictureInput& Input, TBitmap& Out, const TDecodeHint& Hint) {
-  DecodeJpeg(Input.Bytes, Out, Hint);
+TPictureSize DecodeJpegFile(const TPictureInput& Input, TBitmap& Out, const TDecodeHint& Hint) {
+  return DecodeJpeg(Input.Bytes, Out, Hint);
 }
 
-void DecodePhoFile(const TPictureInput& Input, TBitmap& Out, const TDecodeHint& Hint) {
+TPictureSize DecodePhoFile(const TPictureInput& Input, TBitmap& Out, const TDecodeHint& Hint) {
   const std::span<const uint8_t> Jpeg = FindPhoJpeg(Input.Bytes);
   if (Jpeg.empty()) {
     Out = TBitmap();
-    return;
+    return {};
   }
-  DecodeJpeg(Jpeg, Out, Hint);
+  return DecodeJpeg(Jpeg, Out, Hint);
 }
 
-void DecodeEpsPreview(const TPictureInput& Input, TBitmap& Out, const TDecodeHint&) {
+TPictureSize DecodeEpsPreview(const TPictureInput& Input, TBitmap& Out, const TDecodeHint&) {
   DecodeWithMagick(FindEpsTiffPreview(Input.Bytes), {.Coder = "TIFF"}, Out);
+  return {};
 }
 
-void DecodeFax(const TPictureInput& Input, TBitmap& Out, const TDecodeHint&) {
-  if (ClassifyFax(Input.Bytes) == TFaxLayout::Tiff)
-    return DecodeWithMagick(Input.Bytes, {.Coder = "TIFF"}, Out);
+TPictureSize DecodeFax(const TPictureInput& Input, TBitmap& Out, const TDecodeHint&) {
+  if (ClassifyFax(Input.Bytes) == TFaxLayout::Tiff) {
+    DecodeWithMagick(Input.Bytes, {.Coder = "TIFF"}, Out);
+    return {};
+  }
   // Height 0: as many lines as the data holds.
   const std::string Size = std::to_string(kRawFaxWidth) + "x0";
   DecodeWithMagick(Input.Bytes, {.Coder = "FAX", .Size = Size}, Out);
+  return {};
 }
 
 // FIXME: GraphicsMagick 1.3.40 places RLA rows at (row modulo width), so a
 // picture taller than wide comes out scrambled; it is refused instead until
 // the library is fixed or we read RLA ourselves.
-void DecodeRla(const TPictureInput& Input, TBitmap& Out, const TDecodeHint&) {
+TPictureSize DecodeRla(const TPictureInput& Input, TBitmap& Out, const TDecodeHint&) {
   TBitmap Picture;
   DecodeWithMagick(Input.Bytes, {.Coder = "RLA"}, Picture);
   if (Picture.Height() > Picture.Width()) throw EPictureError("RLA: pictures taller than wide cannot be read yet");
   Out = std::move(Picture);
+  return {};
 }
 
-void DecodeAnimatorFile(const TPictureInput& Input, TBitmap& Out, const TDecodeHint&) {
+TPictureSize DecodeAnimatorFile(const TPictureInput& Input, TBitmap& Out, const TDecodeHint&) {
   DecodeAnimatorPicture(Input.Bytes, Out);
+  return {};
 }
 
-void DecodePsdFile(const TPictureInput& Input, TBitmap& Out, const TDecodeHint&) { DecodePsd(Input.Bytes, Out); }
+TPictureSize DecodePsdFile(const TPictureInput& Input, TBitmap& Out, const TDecodeHint&) {
+  DecodePsd(Input.Bytes, Out);
+  return {};
+}
 
 // FIXME: Paint Shop Pro files are recognised but not decoded yet; they fail
 // like any unreadable picture, so the show skips them.
-void DecodePspFile(const TPictureInput&, TBitmap&, const TDecodeHint&) {
+TPictureSize DecodePspFile(const TPictureInput&, TBitmap&, const TDecodeHint&) {
   throw EPictureError("PSP: Paint Shop Pro pictures cannot be shown yet");
 }
 
-void DecodeEmfFile(const TPictureInput& Input, TBitmap& Out, const TDecodeHint&) { DecodeEmf(Input.Bytes, Out); }
+TPictureSize DecodeEmfFile(const TPictureInput& Input, TBitmap& Out, const TDecodeHint&) {
+  DecodeEmf(Input.Bytes, Out);
+  return {};
+}
 
 // Several extensions mean other formats to GraphicsMagick (.rle, .scr, .rgb,
 // .rpf and the Targa variants), which is why every row names its coder.
@@ -155,6 +171,10 @@ const TPictureFormat& RequireFormat(std::string_view Extension) {
   return *Format;
 }
 
+TPictureSize StoredSize(TPictureSize Reported, const TBitmap& Out) {
+  return Reported.Width > 0 ? Reported : TPictureSize{Out.Width(), Out.Height()};
+}
+
 std::vector<uint8_t> ReadWholeFile(const std::string& FileName) {
   std::ifstream File(FileName, std::ios::binary);
   if (!File) throw EPictureError("cannot open the picture \"" + FileName + "\"");
@@ -165,16 +185,16 @@ std::vector<uint8_t> ReadWholeFile(const std::string& FileName) {
 
 }  // namespace
 
-void LoadPicture(const std::string& FileName, TBitmap& Out, const TDecodeHint& Hint) {
+TPictureSize LoadPicture(const std::string& FileName, TBitmap& Out, const TDecodeHint& Hint) {
   const std::string Extension = std::filesystem::path(FileName).extension().string();
   const TPictureFormat& Format = RequireFormat(Extension);
   const std::vector<uint8_t> Bytes = ReadWholeFile(FileName);
-  Format.Decode({Bytes, FileName}, Out, Hint);
+  return StoredSize(Format.Decode({Bytes, FileName}, Out, Hint), Out);
 }
 
-void LoadPictureFromMemory(std::span<const uint8_t> Bytes, std::string_view Extension, TBitmap& Out,
-                           const TDecodeHint& Hint) {
-  RequireFormat(Extension).Decode({Bytes, {}}, Out, Hint);
+TPictureSize LoadPictureFromMemory(std::span<const uint8_t> Bytes, std::string_view Extension, TBitmap& Out,
+                                   const TDecodeHint& Hint) {
+  return StoredSize(RequireFormat(Extension).Decode({Bytes, {}}, Out, Hint), Out);
 }
 
 bool IsRegisteredExtension(std::string_view Extension) { return FindFormat(Extension) != nullptr; }

@@ -16,6 +16,8 @@
 #include "player/CaptionLabel.h"
 #include "media/ShockwaveFlash.h"
 #include "player/FormMain.h"
+#include "player/ImagePresenter.h"
+#include "player/Stage.h"
 #include "platform/Screen.h"
 #include "platform/desktop/Timer.h"
 #include "transitions/TransitionView.h"
@@ -57,7 +59,6 @@ bool ProcessUntil(TPred Done, int Milliseconds = 10000) {
 class FormMainTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetScreenSizeProvider([] { return TScreenSize{kW, kH}; });
     Folder = fs::temp_directory_path() / ("kinora-form-" + std::to_string(::getpid()));
     fs::create_directories(Folder);
     Package.BackgroundMode = 0;
@@ -66,7 +67,6 @@ class FormMainTest : public ::testing::Test {
   }
   void TearDown() override {
     Form.reset();
-    SetScreenSizeProvider({});
     fs::remove_all(Folder);
   }
 
@@ -87,9 +87,10 @@ class FormMainTest : public ::testing::Test {
     Item.Location = Location;
     return Item;
   }
-  void Open(bool FlashAvailable = false) {
+  void Open(bool FlashAvailable = false, TStage* On = nullptr) {
     Form = std::make_unique<TFormMain>(
-        TPlayerContext{&Package, Folder.string(), Folder.string(), Folder.string(), FlashAvailable}, Desktop);
+        TPlayerContext{&Package, Folder.string(), Folder.string(), Folder.string(), FlashAvailable},
+        On != nullptr ? *On : Stage, Desktop);
     Form->TransitionView->Delay = 1;  // transitions of a few milliseconds
     Form->show();
   }
@@ -110,6 +111,7 @@ class FormMainTest : public ::testing::Test {
   }
 
   TSingleFile Package;
+  TFixedStage Stage{kW, kH, /*OwnsScreen=*/true};
   TRecordingDesktop Desktop;
   std::unique_ptr<TFormMain> Form;
   fs::path Folder;
@@ -257,6 +259,55 @@ TEST_F(FormMainTest, TheAnimationControlExistsOnlyForShowsThatNeedIt) {
   EXPECT_EQ(Captions(3), (std::vector<std::string>{"picture", "movie", "picture"}));
   Form->close();
   EXPECT_EQ(Form->FFlash, nullptr);
+}
+
+TEST_F(FormMainTest, AShowInAHostsWindowLeavesTheDesktopAndTheInputToTheHost) {
+  TFixedStage Hosted(200, 150, /*OwnsScreen=*/false, {30, 40});
+  Add(ikImage, "picture", Picture("a.ppm", 0, 0, 255));
+  Open(false, &Hosted);
+  EXPECT_TRUE(Desktop.Calls.empty());
+  EXPECT_EQ(Form->geometry(), QRect(30, 40, 200, 150));
+  EXPECT_NE(Form->cursor().shape(), Qt::BlankCursor);
+  QKeyEvent Key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QCoreApplication::sendEvent(Form->windowHandle(), &Key);
+  QMouseEvent Click(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QCoreApplication::sendEvent(Form->windowHandle(), &Click);
+  EXPECT_FALSE(Form->Closed());
+  ASSERT_TRUE(ProcessUntil([&] { return Form->ItemIndex() == 0 && !Form->TransitionView->Picture().Empty(); }));
+  EXPECT_EQ(Form->TransitionView->Picture().Width(), 200);
+
+  // The host's window changes size: the window, the background and the
+  // pictures that follow take the new size.
+  Hosted.Resize(120, 90);
+  EXPECT_EQ(Form->geometry(), QRect(30, 40, 120, 90));
+  EXPECT_EQ(Form->TransitionView->geometry(), QRect(0, 0, 120, 90));
+  ASSERT_NE(Form->Background(), nullptr);
+  EXPECT_EQ(Form->Background()->Width(), 120);
+  ASSERT_TRUE(ProcessUntil([&] { return Form->TransitionView->Picture().Width() == 120; }));
+  EXPECT_EQ(Form->TransitionView->Picture().Height(), 90);
+
+  Form->close();
+  EXPECT_TRUE(Desktop.Calls.empty());  // nothing to give back
+}
+
+TEST_F(FormMainTest, ThePictureAfterTheCurrentOneIsReadyWhenItsTickComes) {
+  Add(ikImage, "red", Picture("a.ppm", 255, 0, 0));
+  Add(ikImage, "green", Picture("b.ppm", 0, 255, 0));
+  Open();
+  // Each picture stands 100 ms, time enough to prepare the next one off the
+  // main thread: its transition starts within the tick that shows it.
+  std::vector<bool> StartedInTick;
+  auto Tick = Form->TimerPlayer->OnTimer;
+  Form->TimerPlayer->OnTimer = [&] {
+    Tick();
+    StartedInTick.push_back(Form->TransitionView->Busy());
+  };
+  ASSERT_TRUE(ProcessUntil([&] { return StartedInTick.size() >= 4; }));
+  EXPECT_EQ(StartedInTick, (std::vector<bool>{false, true, true, true}));  // the first is prepared at its tick
+  EXPECT_EQ(Form->TransitionView->Picture().Pixel(kW / 2, kH / 2) & 0xFFFFFF,
+            Form->ItemIndex() == 0 ? RGBPixel(255, 0, 0) : RGBPixel(0, 255, 0));
+  Form->close();
 }
 
 }  // namespace
