@@ -3,7 +3,21 @@
 #include <algorithm>
 #include <cstring>
 
+#include "SettingsTable.h"
+
 namespace kinora {
+
+namespace {
+
+uint32_t LoadPlain(const uint8_t* B) {
+  return uint32_t(B[0]) | uint32_t(B[1]) << 8 | uint32_t(B[2]) << 16 | uint32_t(B[3]) << 24;
+}
+
+void StorePlain(uint32_t V, uint8_t* B) {
+  for (int I = 0; I < 4; ++I) B[I] = static_cast<uint8_t>(V >> (8 * I));
+}
+
+}  // namespace
 
 size_t TSpanSource::Read(uint8_t* Buffer, size_t Count) {
   size_t N = std::min(Count, FBytes.size() - FPos);
@@ -27,6 +41,18 @@ std::string TDecodeResult::Message() const {
     case TDecodeStatus::BadString: return "string longer than the file" + At;
   }
   return "malformed settings block" + At;
+}
+
+TTrailer EncodeTrailer(uint32_t SettingsOffset) {
+  TTrailer Bytes;
+  StorePlain(SettingsOffset, Bytes.data());
+  StorePlain(kPackageSignature, Bytes.data() + 4);
+  return Bytes;
+}
+
+std::optional<uint32_t> DecodeTrailer(const TTrailer& Bytes) {
+  if (LoadPlain(Bytes.data() + 4) != kPackageSignature) return std::nullopt;
+  return LoadPlain(Bytes.data());
 }
 
 std::string ExtensionOf(const std::string& FileName) {
@@ -66,7 +92,7 @@ class TBlockReader {
       FResult = {TDecodeStatus::CutShort, At};
       return 0;
     }
-    return uint32_t(B[0]) | uint32_t(B[1]) << 8 | uint32_t(B[2]) << 16 | uint32_t(B[3]) << 24;
+    return LoadPlain(B);
   }
   void Int(int32_t& V) { V = static_cast<int32_t>(~Plain()); }
   void Word(uint32_t& V) { V = ~Plain(); }
@@ -107,81 +133,30 @@ class TBlockReader {
   TDecodeResult FResult;
 };
 
-void ReadHead(TBlockReader& R, TPackageSettings& S) {
-  R.Word(S.Version);
-  R.String(S.ScreenSaverName);
-  R.String(S.AuthorName);
-  R.String(S.RightsNotice);
-  R.String(S.WebSite);
-  R.String(S.EMail);
-  R.Byte(S.DisableMouse);
-  R.Byte(S.DisableKeyPress);
-  R.Byte(S.CaptionLocation);
-  R.Font(S.CaptionFont);
-  R.Byte(S.MediaPlayOrder);
-  R.Int(S.ImageInterval);
-  R.Byte(S.ImageEnlargeFit);
-  R.Byte(S.ImageTile);
-  R.Byte(S.ImageRandomPosition);
-  R.Byte(S.MovieDisplaySize);
-  R.Byte(S.MovieRandomPosition);
-  R.Byte(S.MovieMute);
-  R.Byte(S.FlashDisplaySize);
-  R.Byte(S.FlashRandomPosition);
-  R.Byte(S.AutoFlip);
-  R.Byte(S.FlashAllowMouse);
-  R.Byte(S.MusicPlayOrder);
-  R.Int(S.MusicInterval);
-  R.Byte(S.MusicRandomOne);
-  R.Byte(S.MusicMute);
-  R.Byte(S.BackgroundMode);
-  R.Word(S.BackgroundColor);
-  R.Byte(S.Row30);
-  R.Word(S.GradientBeginColor);
-  R.Word(S.GradientEndColor);
-  R.Byte(S.GradientDirection);
-  R.String(S.BackgroundPicture);
-  R.Int(S.BackgroundPicturePosition);
-  R.Int(S.BackgroundPictureSize);
-  R.Byte(S.BackgroundPictureMode);
-  R.Int(S.Row38);
-  R.Byte(S.TransitionOrder);
-}
-
-void ReadStyles(TBlockReader& R, TPackageSettings& S) {
+void ReadStyles(TBlockReader& R, const TStyleListField& Field, TPackageSettings& S) {
   int32_t Count = 0;
   R.Int(Count);
   if (R.Failed()) return;
   if (Count < 0 || Count > kMaxTransitionStyles) return R.Fail(TDecodeStatus::BadStyleCount);
-  S.TransitionStyleCount = Count;
-  S.TransitionStyles.fill(0);
-  for (int32_t I = 0; I < Count; ++I) R.Int(S.TransitionStyles[static_cast<size_t>(I)]);
+  auto& Styles = S.*Field.Styles;
+  S.*Field.Count = Count;
+  Styles.fill(0);
+  for (int32_t I = 0; I < Count; ++I) R.Int(Styles[static_cast<size_t>(I)]);
 }
 
-void ReadTail(TBlockReader& R, TPackageSettings& S) {
-  R.String(S.Note);
-  R.String(S.BannerPicture);
-  R.String(S.Row43);
-  R.String(S.Row44);
-  R.String(S.Row45);
-  R.String(S.Row46);
-  R.Byte(S.Row47);
-  R.Byte(S.ShowOptionPage);
-  R.Byte(S.ShowBanner);
-  R.Byte(S.Row50);
-  R.Byte(S.Row51);
-  R.Byte(S.Row52);
-  R.Byte(S.Row53);
-  R.Byte(S.Row54);
-  R.Int(S.Row55);
-  R.Int(S.BannerPictureSize);
-  R.Int(S.BannerPicturePosition);
-  R.String(S.Row58);
-  R.Byte(S.Row59);
-  R.Int(S.Row60);
-  R.Int(S.Row61);
-  if (S.Version >= kVersionWithFileType) R.Byte(S.Row62);
-  if (S.Version >= kVersionWithRow63) R.String(S.Row63);
+// Reads one row's field; a row that the block's version (read before it)
+// does not store keeps its value.
+void ReadSetting(TBlockReader& R, const TSettingRow& Row, TPackageSettings& S) {
+  if (S.Version < Row.SinceVersion) return;
+  using P = TPackageSettings;
+  switch (Row.Kind()) {
+    case TSettingKind::Text: R.String(S.*std::get<std::string P::*>(Row.Field)); break;
+    case TSettingKind::Byte: R.Byte(S.*std::get<uint8_t P::*>(Row.Field)); break;
+    case TSettingKind::Int: R.Int(S.*std::get<int32_t P::*>(Row.Field)); break;
+    case TSettingKind::Word: R.Word(S.*std::get<uint32_t P::*>(Row.Field)); break;
+    case TSettingKind::Font: R.Font(S.*std::get<TFont P::*>(Row.Field)); break;
+    case TSettingKind::StyleList: ReadStyles(R, std::get<TStyleListField>(Row.Field), S); break;
+  }
 }
 
 void ReadItems(TBlockReader& R, uint32_t Version, std::vector<TItemRecord>& List,
@@ -216,7 +191,9 @@ class TBlockWriter {
   std::vector<uint8_t> Bytes;
 
   void Plain(uint32_t V) {
-    for (int I = 0; I < 4; ++I) Bytes.push_back(static_cast<uint8_t>(V >> (8 * I)));
+    uint8_t B[4];
+    StorePlain(V, B);
+    Bytes.insert(Bytes.end(), B, B + 4);
   }
   void Int(int32_t V) { Plain(~static_cast<uint32_t>(V)); }
   void Word(uint32_t V) { Plain(~V); }
@@ -234,72 +211,24 @@ class TBlockWriter {
   }
 };
 
-void WriteSettings(TBlockWriter& W, const TPackageSettings& S) {
-  W.Word(S.Magic);
-  W.Word(S.Version);
-  W.String(S.ScreenSaverName);
-  W.String(S.AuthorName);
-  W.String(S.RightsNotice);
-  W.String(S.WebSite);
-  W.String(S.EMail);
-  W.Byte(S.DisableMouse);
-  W.Byte(S.DisableKeyPress);
-  W.Byte(S.CaptionLocation);
-  W.Font(S.CaptionFont);
-  W.Byte(S.MediaPlayOrder);
-  W.Int(S.ImageInterval);
-  W.Byte(S.ImageEnlargeFit);
-  W.Byte(S.ImageTile);
-  W.Byte(S.ImageRandomPosition);
-  W.Byte(S.MovieDisplaySize);
-  W.Byte(S.MovieRandomPosition);
-  W.Byte(S.MovieMute);
-  W.Byte(S.FlashDisplaySize);
-  W.Byte(S.FlashRandomPosition);
-  W.Byte(S.AutoFlip);
-  W.Byte(S.FlashAllowMouse);
-  W.Byte(S.MusicPlayOrder);
-  W.Int(S.MusicInterval);
-  W.Byte(S.MusicRandomOne);
-  W.Byte(S.MusicMute);
-  W.Byte(S.BackgroundMode);
-  W.Word(S.BackgroundColor);
-  W.Byte(S.Row30);
-  W.Word(S.GradientBeginColor);
-  W.Word(S.GradientEndColor);
-  W.Byte(S.GradientDirection);
-  W.String(S.BackgroundPicture);
-  W.Int(S.BackgroundPicturePosition);
-  W.Int(S.BackgroundPictureSize);
-  W.Byte(S.BackgroundPictureMode);
-  W.Int(S.Row38);
-  W.Byte(S.TransitionOrder);
-  const int32_t Count = std::clamp(S.TransitionStyleCount, 0, kMaxTransitionStyles);
+void WriteStyles(TBlockWriter& W, const TStyleListField& Field, const TPackageSettings& S) {
+  const int32_t Count = std::clamp(S.*Field.Count, 0, kMaxTransitionStyles);
   W.Int(Count);
-  for (int32_t I = 0; I < Count; ++I) W.Int(S.TransitionStyles[static_cast<size_t>(I)]);
-  W.String(S.Note);
-  W.String(S.BannerPicture);
-  W.String(S.Row43);
-  W.String(S.Row44);
-  W.String(S.Row45);
-  W.String(S.Row46);
-  W.Byte(S.Row47);
-  W.Byte(S.ShowOptionPage);
-  W.Byte(S.ShowBanner);
-  W.Byte(S.Row50);
-  W.Byte(S.Row51);
-  W.Byte(S.Row52);
-  W.Byte(S.Row53);
-  W.Byte(S.Row54);
-  W.Int(S.Row55);
-  W.Int(S.BannerPictureSize);
-  W.Int(S.BannerPicturePosition);
-  W.String(S.Row58);
-  W.Byte(S.Row59);
-  W.Int(S.Row60);
-  W.Int(S.Row61);
-  W.Byte(S.Row62);
-  W.String(S.Row63);
+  for (int32_t I = 0; I < Count; ++I) W.Int((S.*Field.Styles)[static_cast<size_t>(I)]);
+}
+
+// Every row is written, whatever Version says: the writer's blocks are always
+// of the newest layout.
+void WriteSetting(TBlockWriter& W, const TSettingRow& Row, const TPackageSettings& S) {
+  using P = TPackageSettings;
+  switch (Row.Kind()) {
+    case TSettingKind::Text: W.String(S.*std::get<std::string P::*>(Row.Field)); break;
+    case TSettingKind::Byte: W.Byte(S.*std::get<uint8_t P::*>(Row.Field)); break;
+    case TSettingKind::Int: W.Int(S.*std::get<int32_t P::*>(Row.Field)); break;
+    case TSettingKind::Word: W.Word(S.*std::get<uint32_t P::*>(Row.Field)); break;
+    case TSettingKind::Font: W.Font(S.*std::get<TFont P::*>(Row.Field)); break;
+    case TSettingKind::StyleList: WriteStyles(W, std::get<TStyleListField>(Row.Field), S); break;
+  }
 }
 
 void WriteItems(TBlockWriter& W, const TItemList& List) {
@@ -330,9 +259,7 @@ TDecodeResult DecodeSettingsBlock(TByteSource& Source, TDecodedPackage& Out,
   if (Magic != kPackageSignature) return {TDecodeStatus::BadMagic, Start};
   TPackageSettings& S = Out.Settings;
   S.Magic = Magic;
-  ReadHead(R, S);
-  ReadStyles(R, S);
-  ReadTail(R, S);
+  for (const TSettingRow& Row : SettingRows().subspan(1)) ReadSetting(R, Row, S);  // row 0 is Magic, read above
   ReadItems(R, S.Version, Out.ShowList, KeepRecord);
   ReadItems(R, S.Version, Out.MusicList, KeepRecord);
   return R.Result();
@@ -341,7 +268,7 @@ TDecodeResult DecodeSettingsBlock(TByteSource& Source, TDecodedPackage& Out,
 std::vector<uint8_t> EncodeSettingsBlock(const TPackageSettings& Settings, const TItemList& ShowList,
                                          const TItemList& MusicList) {
   TBlockWriter W;
-  WriteSettings(W, Settings);
+  for (const TSettingRow& Row : SettingRows()) WriteSetting(W, Row, Settings);
   WriteItems(W, ShowList);
   WriteItems(W, MusicList);
   return std::move(W.Bytes);

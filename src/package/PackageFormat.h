@@ -8,10 +8,13 @@
 // 0x10001 a byte value after the last reserved integer and FileType in every
 // item record, 0x10005 a further string. This layer knows nothing of files:
 // the package object feeds it a TByteSource and turns its result into a
-// boolean.
+// boolean. Which fields the block holds, and in what order, is the settings
+// table (SettingsTable.h).
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -84,6 +87,16 @@ TDecodeResult DecodeSettingsBlock(TByteSource& Source, TDecodedPackage& Out,
 // sets Magic and Version in the object first).
 std::vector<uint8_t> EncodeSettingsBlock(const TPackageSettings& Settings, const TItemList& ShowList,
                                          const TItemList& MusicList);
+
+// The last bytes of a file that carries an appended package: the offset of
+// its settings block, then the signature, both stored plain.
+constexpr size_t kTrailerBytes = 8;
+using TTrailer = std::array<uint8_t, kTrailerBytes>;
+
+TTrailer EncodeTrailer(uint32_t SettingsOffset);
+// The offset of the settings block, or nothing when the bytes do not end
+// with the signature.
+std::optional<uint32_t> DecodeTrailer(const TTrailer& Bytes);
 
 // The extension of a file name with its leading dot, or empty.
 std::string ExtensionOf(const std::string& FileName);

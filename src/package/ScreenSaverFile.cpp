@@ -6,22 +6,11 @@
 #include "FileFound.h"
 #include "FileSource.h"
 #include "PackageFormat.h"
+#include "SettingsTable.h"
 
 namespace kinora {
 
 namespace {
-
-constexpr uint64_t kTrailerBytes = 8;
-
-uint32_t ReadPlain(TFileStream& Stream) {
-  uint8_t B[4];
-  Stream.ReadBuffer(B, 4);
-  return uint32_t(B[0]) | uint32_t(B[1]) << 8 | uint32_t(B[2]) << 16 | uint32_t(B[3]) << 24;
-}
-
-void AppendPlain(std::vector<uint8_t>& Bytes, uint32_t V) {
-  for (int I = 0; I < 4; ++I) Bytes.push_back(static_cast<uint8_t>(V >> (8 * I)));
-}
 
 // True when [Position, Position + Size) lies inside a file of FileSize bytes.
 bool StretchInside(int32_t Size, int32_t Position, uint64_t FileSize) {
@@ -39,9 +28,8 @@ TScreenSaverFile::TScreenSaverFile() { ResetDefaults(); }
 TScreenSaverFile::~TScreenSaverFile() { Close(); }
 
 bool TScreenSaverFile::ResetDefaults() {
-  std::string Kept = Row63;
-  static_cast<TPackageSettings&>(*this) = TPackageSettings{};
-  Row63 = std::move(Kept);
+  for (const TSettingRow& Row : SettingRows())
+    if (!Row.KeptOnReset) ResetSetting(Row, *this);
   ShowList.Clear();
   MusicList.Clear();
   return true;
@@ -100,21 +88,22 @@ bool TScreenSaverFile::OpenAttached(const std::string& AFileName) {
       CloseStream();  // the trailer cannot even be read
       return false;
     }
-    Stream->Seek(Size - 4);
-    if (ReadPlain(*Stream) != kPackageSignature) {
+    TTrailer Trailer;
+    Stream->Seek(Size - kTrailerBytes);
+    Stream->ReadBuffer(Trailer.data(), Trailer.size());
+    const std::optional<uint32_t> Offset = DecodeTrailer(Trailer);
+    if (!Offset) {
       LastError = "not a media package: no trailer signature";
       return false;
     }
-    Stream->Seek(Size - kTrailerBytes);
-    uint32_t Offset = ReadPlain(*Stream);
-    Stream->Seek(Offset);
+    Stream->Seek(*Offset);
     ShowList.Clear();
     MusicList.Clear();
     if (!ReadPackage() && !FMagicMissing) {
       CloseStream();
       return false;
     }
-    SettingsOffset = Offset;
+    SettingsOffset = *Offset;
     Opened = true;
     return true;
   } catch (const EFileError& E) {
@@ -180,9 +169,7 @@ void TScreenSaverFile::ReplaceFile(const std::vector<uint8_t>& Block) {
   TAtomicFile Out(Path);
   if (SettingsOffset >= 0) {
     Out.CopyFrom(Stream->Handle(), 0, static_cast<uint64_t>(SettingsOffset));
-    std::vector<uint8_t> Trailer;
-    AppendPlain(Trailer, static_cast<uint32_t>(SettingsOffset));
-    AppendPlain(Trailer, kPackageSignature);
+    const TTrailer Trailer = EncodeTrailer(static_cast<uint32_t>(SettingsOffset));
     Out.Write(Block.data(), Block.size());
     Out.Write(Trailer.data(), Trailer.size());
   } else {

@@ -249,5 +249,14 @@ TEST(PackageFormat, ErrorMessageNamesTheAbsoluteOffset) {
   EXPECT_EQ(DecodeSettingsBlock(Source, Out, nullptr).Message(), "settings block is cut short at byte 1008");
 }
 
+TEST(PackageFormat, TrailerNamesTheBlockAndEndsWithTheSignature) {
+  const TTrailer Trailer = EncodeTrailer(0x01020304);
+  EXPECT_EQ(Trailer, (TTrailer{0x04, 0x03, 0x02, 0x01, 0xEE, 0xFF, 0xEE, 0xFF}));
+  EXPECT_EQ(DecodeTrailer(Trailer), 0x01020304u);
+  TTrailer Broken = Trailer;
+  Broken[7] = 0xFE;
+  EXPECT_EQ(DecodeTrailer(Broken), std::nullopt);
+}
+
 }  // namespace
 }  // namespace kinora

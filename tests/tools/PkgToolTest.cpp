@@ -214,7 +214,7 @@ TEST(PkgTool, ErrorsAreOneLineAndExitWithOne) {
       {"info " + (Dir / "plain"), "kinora-pkg: not a media package: no trailer signature\n"},
       {"info " + (Dir / "cut"), "kinora-pkg: settings block is cut short at byte 16\n"},
       {"set " + (Dir / "good") + " ImageInterval=abc",
-       "kinora-pkg: ImageInterval needs an integer in -2147483648..2147483647, not 'abc'\n"},
+       "kinora-pkg: ImageInterval needs an integer in 1..255, not 'abc'\n"},
       {"frobnicate", ""},
   };
   for (const TCase& C : Cases) {

@@ -10,6 +10,7 @@
 #include "PackageJson.h"
 #include "package/PackageFormat.h"
 #include "package/SafeName.h"
+#include "package/SettingsTable.h"
 #include "platform/ProgramPath.h"
 
 namespace kinora::pkg {
@@ -53,10 +54,11 @@ std::string DefaultHost() { return FolderOf(ProgramPath()) + "/kinora"; }
 // Host executables keep their permission bits; standalone packages are data.
 mode_t HostMode(const std::string& Host) { return FileModeOr(Host, 0755); }
 
-// Signatures, versions and colours read best in hexadecimal.
+// Words (signature, version, colours) read best in hexadecimal.
 void PrintValue(std::ostream& Out, const std::string& Key, const nlohmann::ordered_json& Value) {
   Out << Key << ": ";
-  const bool Hex = Key == "Magic" || Key == "Version" || Key.find("Color") != std::string::npos;
+  const TSettingRow* Row = FindSetting(Key);
+  const bool Hex = Row && Row->Kind() == TSettingKind::Word;
   if (Value.is_string()) {
     Out << Value.get<std::string>();
   } else if (Hex && Value.is_number_unsigned()) {

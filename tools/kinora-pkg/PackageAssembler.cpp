@@ -8,10 +8,6 @@ namespace kinora::pkg {
 
 namespace {
 constexpr uint64_t kMaxOffset = 0x7FFFFFFF;  // offsets are stored as signed 32-bit integers
-
-void AppendPlain(std::vector<uint8_t>& Bytes, uint32_t V) {
-  for (int I = 0; I < 4; ++I) Bytes.push_back(static_cast<uint8_t>(V >> (8 * I)));
-}
 }  // namespace
 
 void TPackageAssembler::AppendHost(const std::string& HostPath) {
@@ -47,8 +43,8 @@ void TPackageAssembler::Finish(TScreenSaverFile& Package, bool Attached, mode_t 
   Package.Version = kWriterVersion;
   std::vector<uint8_t> Block = EncodeSettingsBlock(Package, Package.ShowList, Package.MusicList);
   if (Attached) {
-    AppendPlain(Block, static_cast<uint32_t>(Offset));
-    AppendPlain(Block, kPackageSignature);
+    const TTrailer Trailer = EncodeTrailer(static_cast<uint32_t>(Offset));
+    Block.insert(Block.end(), Trailer.begin(), Trailer.end());
   }
   FOut.Write(Block.data(), Block.size());
   FOut.Commit(Mode);

@@ -25,6 +25,9 @@ nlohmann::ordered_json PackageToJson(const TScreenSaverFile& Package);
 // text the code page cannot hold.
 void JsonToPackage(const nlohmann::json& Json, TScreenSaverFile& Package);
 
+// The font that Json describes; attributes it does not name keep those of F.
+TFont JsonToFont(const nlohmann::json& Json, TFont F);
+
 // One record from its JSON object, strings encoded for Charset.
 TItemRecord JsonToItem(const nlohmann::json& Json, uint8_t Charset, const std::string& Where);
 

@@ -1,57 +1,17 @@
 // kinora-pkg set: changes settings through the package's setters, so a
 // setting changes exactly as the settings dialog would change it, and saves.
-
-#include <functional>
+// The settings table says which keys can be set and what values they take.
 
 #include "Commands.h"
 #include "OpenPackage.h"
 #include "PackageJson.h"
+#include "package/SettingsTable.h"
 
 namespace kinora::pkg {
 
 namespace {
 
-using TSetter = std::function<void(TScreenSaverFile&, int64_t)>;
-
-struct TSettable {
-  const char* Key;
-  bool Wide;  // 32-bit integer rather than byte
-  TSetter Set;
-};
-
-template <void (TScreenSaverFile::*Setter)(uint8_t)>
-TSettable ByteSetting(const char* Key) {
-  return {Key, false, [](TScreenSaverFile& P, int64_t V) { (P.*Setter)(static_cast<uint8_t>(V)); }};
-}
-template <void (TScreenSaverFile::*Setter)(int32_t)>
-TSettable IntSetting(const char* Key) {
-  return {Key, true, [](TScreenSaverFile& P, int64_t V) { (P.*Setter)(static_cast<int32_t>(V)); }};
-}
-
-using F = TScreenSaverFile;
-const TSettable kSettables[] = {
-    ByteSetting<&F::SetDisableMouse>("DisableMouse"),
-    ByteSetting<&F::SetMediaPlayOrder>("MediaPlayOrder"),
-    ByteSetting<&F::SetCaptionLocation>("CaptionLocation"),
-    ByteSetting<&F::SetDisableKeyPress>("DisableKeyPress"),
-    IntSetting<&F::SetImageInterval>("ImageInterval"),
-    ByteSetting<&F::SetImageEnlargeFit>("ImageEnlargeFit"),
-    ByteSetting<&F::SetImageTile>("ImageTile"),
-    ByteSetting<&F::SetImageRandomPosition>("ImageRandomPosition"),
-    ByteSetting<&F::SetMovieDisplaySize>("MovieDisplaySize"),
-    ByteSetting<&F::SetMovieRandomPosition>("MovieRandomPosition"),
-    ByteSetting<&F::SetMovieMute>("MovieMute"),
-    ByteSetting<&F::SetFlashDisplaySize>("FlashDisplaySize"),
-    ByteSetting<&F::SetFlashRandomPosition>("FlashRandomPosition"),
-    ByteSetting<&F::SetFlashAllowMouse>("FlashAllowMouse"),
-    ByteSetting<&F::SetAutoFlip>("AutoFlip"),
-    ByteSetting<&F::SetMusicRandomOne>("MusicRandomOne"),
-    ByteSetting<&F::SetMusicPlayOrder>("MusicPlayOrder"),
-    ByteSetting<&F::SetMusicMute>("MusicMute"),
-    IntSetting<&F::SetMusicInterval>("MusicInterval"),
-};
-
-int64_t ParseInteger(const std::string& Key, const std::string& Text, bool Wide) {
+int64_t ParseInteger(const std::string& Key, const std::string& Text, const TValueRange& Range) {
   size_t Used = 0;
   int64_t V = 0;
   try {
@@ -59,35 +19,38 @@ int64_t ParseInteger(const std::string& Key, const std::string& Text, bool Wide)
   } catch (const std::exception&) {
     Used = 0;
   }
-  const int64_t Low = Wide ? INT32_MIN : 0, High = Wide ? INT32_MAX : 255;
-  if (Text.empty() || Used != Text.size() || V < Low || V > High)
-    throw EToolError(Key + " needs an integer in " + std::to_string(Low) + ".." + std::to_string(High) + ", not '" +
-                     Text + "'");
+  if (Text.empty() || Used != Text.size() || !Range.Contains(V))
+    throw EToolError(Key + " needs an integer in " + std::to_string(Range.Low) + ".." + std::to_string(Range.High) +
+                     ", not '" + Text + "'");
   return V;
+}
+
+// The font is given as a JSON object whose attributes replace the current ones.
+TFont ParseFont(const std::string& Key, const std::string& Text, const TFont& Current) {
+  nlohmann::json Font;
+  try {
+    Font = nlohmann::json::parse(Text);
+  } catch (const nlohmann::json::parse_error&) {
+    throw EToolError(Key + " needs a JSON object such as {\"Size\":12}");
+  }
+  return JsonToFont(Font, Current);
 }
 
 void Apply(TScreenSaverFile& Package, const std::string& Assignment) {
   size_t Eq = Assignment.find('=');
   if (Eq == std::string::npos) throw EToolError("expected Key=Value, not '" + Assignment + "'");
   const std::string Key = Assignment.substr(0, Eq), Value = Assignment.substr(Eq + 1);
-  if (Key == "CaptionFont") {
-    nlohmann::json Font;
-    try {
-      Font = nlohmann::json::parse(Value);
-    } catch (const nlohmann::json::parse_error&) {
-      throw EToolError("CaptionFont needs a JSON object such as {\"Size\":12}");
-    }
-    TSingleFile Scratch;  // decodes the font's fields against the current font
-    Scratch.CaptionFont = Package.CaptionFont;
-    JsonToPackage(nlohmann::json{{"CaptionFont", Font}}, Scratch);
-    Package.SetCaptionFont(Scratch.CaptionFont);
+  const TSettingRow* Row = FindSetting(Key);
+  if (Row && Row->Settable()) {
+    if (Row->Kind() == TSettingKind::Font)
+      ApplySetting(Package, *Row, ParseFont(Key, Value, Package.*std::get<TFont TPackageSettings::*>(Row->Field)));
+    else
+      ApplySetting(Package, *Row, ParseInteger(Key, Value, Row->Range));
     return;
   }
-  for (const TSettable& S : kSettables)
-    if (Key == S.Key) return S.Set(Package, ParseInteger(Key, Value, S.Wide));
   std::string Known;
-  for (const TSettable& S : kSettables) Known += std::string(" ") + S.Key;
-  throw EToolError("no setting " + Key + " can be set; these can: CaptionFont" + Known);
+  for (const TSettingRow* Settable : SettableRows()) Known += std::string(" ") + Settable->Key;
+  throw EToolError("no setting " + Key + " can be set; these can:" + Known);
 }
 
 }  // namespace
