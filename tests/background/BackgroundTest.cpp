@@ -4,10 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
+#include <string>
 
 #include "background/Background.h"
+#include "support/Files.h"
+#include "support/ScratchFolder.h"
 
 namespace kinora {
 namespace {
@@ -96,20 +97,17 @@ TEST(Background, SettersRepaintOnlyOnAChange) {
 }
 
 // Writes a binary PPM of W x H whose left half is green, right half blue.
-std::string WritePicture(const std::string& Name, int W, int H) {
-  const std::string Path = (std::filesystem::temp_directory_path() / Name).string();
-  std::ofstream Out(Path, std::ios::binary);
-  Out << "P6\n" << W << " " << H << "\n255\n";
+std::string WritePicture(const test::TScratchFolder& Folder, const std::string& Name, int W, int H) {
+  std::string Ppm = "P6\n" + std::to_string(W) + " " + std::to_string(H) + "\n255\n";
   for (int Y = 0; Y < H; ++Y)
-    for (int X = 0; X < W; ++X) {
-      const char Green[3] = {0, char(200), 0}, Blue[3] = {0, 0, char(200)};
-      Out.write(X < W / 2 ? Green : Blue, 3);
-    }
-  return Path;
+    for (int X = 0; X < W; ++X) Ppm += X < W / 2 ? std::string{0, char(200), 0} : std::string{0, 0, char(200)};
+  test::WriteFile(Folder / Name, Ppm);
+  return Folder / Name;
 }
 
 TEST(Background, PictureModes) {
-  const std::string Path = WritePicture("kinora-bg-200x100.ppm", 200, 100);
+  const test::TScratchFolder Folder;
+  const std::string Path = WritePicture(Folder, "bg-200x100.ppm", 200, 100);
   struct TCase {
     uint8_t Mode;
     TPoint Probe;
@@ -134,7 +132,6 @@ TEST(Background, PictureModes) {
     EXPECT_EQ(Canvas.Pixel(C.Probe.X, C.Probe.Y) & 0xFFFFFF, C.Expected)
         << int(C.Mode) << " at " << C.Probe.X << "," << C.Probe.Y;
   }
-  std::filesystem::remove(Path);
 
   TBitmap Canvas(8, 8);
   Canvas.Fill(RGBPixel(9, 9, 9));

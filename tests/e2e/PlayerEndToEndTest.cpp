@@ -8,15 +8,16 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <thread>
 
 #include <nlohmann/json.hpp>
 
-#include "Process.h"
 #include "XServer.h"
 #include "background/Background.h"
+#include "support/Files.h"
+#include "support/Process.h"
+#include "support/ScratchFolder.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -50,9 +51,6 @@ bool Near(uint32_t A, uint32_t B, int Tolerance = 12) {
 class PlayerEndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
-    char Template[] = "/tmp/kinora-e2e-XXXXXX";
-    ASSERT_NE(::mkdtemp(Template), nullptr);
-    Scratch = Template;
     fs::create_directories(Scratch / "tmp");
     fs::create_directories(Scratch / "run");  // the session's runtime folder
     fs::permissions(Scratch / "run", fs::perms::owner_all);
@@ -61,7 +59,6 @@ class PlayerEndToEnd : public ::testing::Test {
   void TearDown() override {
     Player.reset();
     X.reset();
-    fs::remove_all(Scratch);
   }
 
   // A still picture of one colour, as JPEG, made by ffmpeg.
@@ -77,7 +74,7 @@ class PlayerEndToEnd : public ::testing::Test {
   // Packs Settings onto the program with the package tool.
   std::string MakePackage(json Settings) {
     const fs::path Manifest = Scratch / "show.json";
-    std::ofstream(Manifest) << Settings.dump(2);
+    test::WriteFile(Manifest.string(), Settings.dump(2));
     const fs::path Out = Scratch / "saver";
     const int Rc = RunCommand({KINORA_PKG_EXE, "build", Manifest.string(), "-o", Out.string(), "--host", KINORA_EXE,
                                "--base", Scratch.string()},
@@ -121,7 +118,8 @@ class PlayerEndToEnd : public ::testing::Test {
                 {"ShowList", std::move(Items)}};
   }
 
-  fs::path Scratch;
+  test::TScratchFolder Folder;
+  const fs::path Scratch{Folder.Path()};
   std::unique_ptr<TXServer> X;
   std::unique_ptr<TProcess> Player;
 };
@@ -295,8 +293,7 @@ TEST_F(PlayerEndToEnd, WithoutADisplayItSaysSoAndEnds) {
   TProcess P({KINORA_EXE}, {{"DISPLAY", ""}, {"TMPDIR", (Scratch / "tmp").string()}},
              (Scratch / "nodisplay.log").string());
   ASSERT_EQ(P.Wait(10000), std::optional<int>(1));
-  std::ifstream Log(Scratch / "nodisplay.log");
-  const std::string Text((std::istreambuf_iterator<char>(Log)), std::istreambuf_iterator<char>());
+  const std::string Text = test::ReadFile((Scratch / "nodisplay.log").string());
   EXPECT_NE(Text.find("no display"), std::string::npos) << Text;
   EXPECT_TRUE(fs::is_empty(Scratch / "tmp"));
 }

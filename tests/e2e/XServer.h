@@ -8,9 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "Process.h"
+#include "support/Process.h"
 
 namespace kinora::e2e {
+
+using test::RunCommand;
+using test::TProcess;
 
 struct TScreenPoint {
   int X = 0;

@@ -4,37 +4,27 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QElapsedTimer>
 #include <QImage>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <vector>
 
 #include "SwfTestFile.h"
 #include "media/ShockwaveFlash.h"
+#include "support/Files.h"
+#include "support/ProcessUntil.h"
+#include "support/ScratchFolder.h"
 
 namespace kinora {
 namespace {
 
-// Runs the event loop until Done() or a time limit.
-template <typename TPred>
-bool ProcessUntil(TPred Done, int Milliseconds = 5000) {
-  QElapsedTimer Timer;
-  Timer.start();
-  while (!Done() && Timer.elapsed() < Milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  return Done();
-}
-
-void ProcessFor(int Milliseconds) {
-  ProcessUntil([] { return false; }, Milliseconds);
-}
+using test::ProcessFor;
+using test::ProcessUntil;
 
 class ShockwaveFlash : public testing::Test {
  protected:
   std::string Write(const std::string& Name, const std::vector<uint8_t>& Bytes) {
-    const std::string Path = FFolder.filePath(QString::fromStdString(Name)).toStdString();
-    test::WriteFile(Path, Bytes);
+    const std::string Path = FFolder / Name;
+    test::WriteBytes(Path, Bytes);
     return Path;
   }
   // Counts the reports of each state.
@@ -42,7 +32,7 @@ class ShockwaveFlash : public testing::Test {
     Flash.OnReadyStateChange = [this](TShockwaveFlash&, int32_t State) { Reports.push_back(State); };
   }
 
-  QTemporaryDir FFolder;
+  test::TScratchFolder FFolder;
   std::vector<int32_t> Reports;
 };
 
@@ -56,7 +46,7 @@ TEST_F(ShockwaveFlash, ReportsCompleteOnceThroughTheEventLoop) {
   EXPECT_EQ(Reports, std::vector<int32_t>{4});
   EXPECT_EQ(Flash.Error(), "");
   EXPECT_EQ(Flash.TotalFrames(), 5);
-  EXPECT_EQ(Flash.Movie(), FFolder.filePath("square.swf").toStdString());
+  EXPECT_EQ(Flash.Movie(), FFolder / "square.swf");
 }
 
 TEST_F(ShockwaveFlash, OnlyTheLastOfTwoQuickLoadsIsReported) {
@@ -77,7 +67,7 @@ TEST_F(ShockwaveFlash, FilesThatCannotBeLoaded) {
     std::string Path;
     int32_t State;
   } Cases[] = {
-      {"missing", FFolder.filePath("none.swf").toStdString(), 0},
+      {"missing", FFolder / "none.swf", 0},
       {"garbage", Write("garbage.swf", std::vector<uint8_t>(300, 0x5A)), 0},
       {"empty", Write("empty.swf", {}), 0},
       {"truncated", Write("truncated.swf", Truncated), 3},
@@ -224,10 +214,3 @@ TEST_F(ShockwaveFlash, UnloadingStopsTheClock) {
 
 }  // namespace
 }  // namespace kinora
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication App(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}

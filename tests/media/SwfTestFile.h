@@ -3,9 +3,7 @@
 // red square placed in frame 0, optional Stop actions, N frames, End.
 
 #include <cstdint>
-#include <fstream>
 #include <set>
-#include <string>
 #include <utility>
 #include <vector>
 
@@ -103,10 +101,6 @@ inline std::vector<uint8_t> SquareMovie(int Frames, uint8_t Rate, const std::set
   const auto Size = static_cast<uint32_t>(File.size());
   for (int I = 0; I < 4; ++I) File[4 + I] = static_cast<uint8_t>(Size >> (8 * I));
   return File;
-}
-
-inline void WriteFile(const std::string& Path, const std::vector<uint8_t>& Bytes) {
-  std::ofstream(Path, std::ios::binary).write(reinterpret_cast<const char*>(Bytes.data()), static_cast<std::streamsize>(Bytes.size()));
 }
 
 }  // namespace kinora::test

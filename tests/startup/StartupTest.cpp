@@ -12,7 +12,9 @@
 #include "platform/MediaEngines.h"
 #include "package/ScreenSaverFile.h"
 #include "startup/Startup.h"
-#include "TestSupport.h"
+#include "support/EnvGuard.h"
+#include "support/Files.h"
+#include "support/ScratchFolder.h"
 
 namespace fs = std::filesystem;
 

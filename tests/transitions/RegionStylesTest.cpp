@@ -11,6 +11,7 @@
 #include <random>
 #include <vector>
 
+#include "support/PixelRules.h"
 #include "transitions/BitRow.h"
 #include "transitions/RegionStyles.h"
 
@@ -433,28 +434,9 @@ TEST(RegionStylesTest, PieceStylesMatchTheirPieces) {
 
 // ---- Curved and slanted styles against the pixel rule ----------------------
 
-bool InRoundRect(const TRect& R, int64_t EW, int64_t EH, int32_t X, int32_t Y) {
-  if (X < R.Left || X >= R.Right || Y < R.Top || Y >= R.Bottom) return false;
-  EW = std::clamp<int64_t>(EW, 0, R.Width());
-  EH = std::clamp<int64_t>(EH, 0, R.Height());
-  if (EW == 0 || EH == 0) return true;
-  const int64_t Cx = 2 * int64_t{X} + 1, Cy = 2 * int64_t{Y} + 1;
-  const int64_t U = std::max<int64_t>({0, 2 * int64_t{R.Left} + EW - Cx, Cx - (2 * int64_t{R.Right} - EW)});
-  const int64_t Q = std::max<int64_t>({0, 2 * int64_t{R.Top} + EH - Cy, Cy - (2 * int64_t{R.Bottom} - EH)});
-  return U * U * EH * EH + Q * Q * EW * EW <= EW * EW * EH * EH;
-}
+using test::InRoundRect;
 
-int64_t Cross(TPoint A, TPoint B, int64_t Px, int64_t Py) {
-  return (2 * int64_t{B.X} - 2 * int64_t{A.X}) * (Py - 2 * int64_t{A.Y}) -
-         (2 * int64_t{B.Y} - 2 * int64_t{A.Y}) * (Px - 2 * int64_t{A.X});
-}
-
-bool InTriangle(const TTriangle& T, int32_t X, int32_t Y) {
-  if (Cross(T.A, T.B, 2 * int64_t{T.C.X}, 2 * int64_t{T.C.Y}) == 0) return false;
-  const int64_t Px = 2 * int64_t{X} + 1, Py = 2 * int64_t{Y} + 1;
-  const int64_t E0 = Cross(T.A, T.B, Px, Py), E1 = Cross(T.B, T.C, Px, Py), E2 = Cross(T.C, T.A, Px, Py);
-  return (E0 >= 0 && E1 >= 0 && E2 >= 0) || (E0 <= 0 && E1 <= 0 && E2 <= 0);
-}
+bool InTriangle(const TTriangle& T, int32_t X, int32_t Y) { return test::InTriangle(T.A, T.B, T.C, X, Y); }
 
 using TPixelTest = std::function<bool(const TFrameGeometry&, int32_t, int32_t)>;
 

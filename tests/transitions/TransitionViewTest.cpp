@@ -5,19 +5,16 @@
 
 #include "FakeTransitionView.h"
 #include "graphics/Draw.h"
+#include "support/Bitmaps.h"
 
 namespace kinora {
 namespace {
 
 using namespace std::chrono_literals;
+using test::CountPixels;
+using test::Solid;
 using test::TFakeTransitionView;
 using test::TWatchdog;
-
-TBitmap Solid(int32_t W, int32_t H, TPixel Color) {
-  TBitmap B(W, H);
-  B.Fill(Color);
-  return B;
-}
 
 // Records what a transition did.
 struct TRecorder {
@@ -91,13 +88,6 @@ void PaintOld(TFakeTransitionView& View, int32_t W, int32_t H) {
   View.Resized(W, H);
   View.Color = kOld;
   View.PaintNow();
-}
-
-int CountPixels(const TBitmap& B, TPixel Color) {
-  int N = 0;
-  for (int32_t Y = 0; Y < B.Height(); ++Y)
-    for (int32_t X = 0; X < B.Width(); ++X) N += (B.Pixel(X, Y) & 0xFFFFFF) == Color;
-  return N;
 }
 
 TEST(TransitionView, EndsShowingThePictureOrTheOldScreen) {

@@ -5,11 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
 #include <functional>
 
 #include "SwfBytes.h"
 #include "media/swf/SwfParser.h"
+#include "support/Files.h"
+#include "support/ScratchFolder.h"
 
 namespace kinora::swf {
 namespace {
@@ -254,12 +255,9 @@ TEST(SwfFileTest, SpriteFramesTakeNoDefinitions) {
 }
 
 TEST(SwfFileTest, LoadsFromAFileAndReportsAMissingOne) {
-  const std::string Path = ::testing::TempDir() + "kinora-swf-file-test.swf";
-  const TBytes File = bytes::Cws(ThreeFrames());
-  {
-    std::ofstream Out(Path, std::ios::binary);
-    Out.write(reinterpret_cast<const char*>(File.data()), static_cast<std::streamsize>(File.size()));
-  }
+  const kinora::test::TScratchFolder Folder;
+  const std::string Path = Folder / "movie.swf";
+  kinora::test::WriteBytes(Path, bytes::Cws(ThreeFrames()));
   ExpectThreeFrames(LoadSwfFile(Path));
   std::remove(Path.c_str());
   EXPECT_THROW(LoadSwfFile(Path), ESwfError);

@@ -4,10 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QElapsedTimer>
 #include <QImage>
+#include <QWidget>
 
+#include "support/Bitmaps.h"
+#include "support/ProcessUntil.h"
 #include "transitions/TransitionView.h"
 
 namespace kinora {
@@ -15,20 +16,9 @@ namespace {
 
 constexpr TPixel kNew = RGBPixel(255, 0, 0);
 
-TBitmap Solid(int32_t W, int32_t H, TPixel Color) {
-  TBitmap B(W, H);
-  B.Fill(Color);
-  return B;
-}
-
-// Runs the event loop until Done() or a time limit.
-template <typename TPred>
-bool ProcessUntil(TPred Done, int Milliseconds = 10000) {
-  QElapsedTimer Timer;
-  Timer.start();
-  while (!Done() && Timer.elapsed() < Milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  return Done();
-}
+using test::ProcessFor;
+using test::ProcessUntil;
+using test::Solid;
 
 TEST(TransitionWidget, ThreadedTransitionReachesTheScreen) {
   QWidget Window;
@@ -65,22 +55,14 @@ TEST(TransitionWidget, StopMidWayAndDestroyWhileRunning) {
     ASSERT_TRUE(ProcessUntil([&] { return View.Progress() >= 10; }));
     View.Stop();
     EXPECT_FALSE(View.Busy());
-    ProcessUntil([] { return false; }, 50);
+    ProcessFor(50);
     EXPECT_EQ(Completed, 0);
     View.Execute();
     ProcessUntil([&] { return View.Progress() >= 5; });
   }  // destroyed during its second run
-  ProcessUntil([] { return false; }, 50);
+  ProcessFor(50);
   EXPECT_EQ(Completed, 0);
 }
 
 }  // namespace
 }  // namespace kinora
-
-int main(int argc, char** argv) {
-  // No display needed: the widget paints into the offscreen platform.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication App(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}

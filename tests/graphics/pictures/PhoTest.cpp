@@ -18,7 +18,7 @@ constexpr int kJpegTolerance = 4;
 TBytes MakeJpeg(TScratchFolder& Folder) {
   WritePnm(Folder / "colour.ppm", MakeSource(TSource::Colour), TSource::Colour);
   if (!Folder.Run("pnmtojpeg --quality=100 --sample=1x1 colour.ppm > colour.jpg")) return {};
-  return ReadFileBytes(Folder / "colour.jpg");
+  return ReadBytes(Folder / "colour.jpg");
 }
 
 // 8 header bytes we never read, the length N, then N bytes, then Trailer.
@@ -34,7 +34,7 @@ TEST(JpegExtensions, EveryJpegExtensionDecodesTheFile) {
   ASSERT_FALSE(Jpeg.empty()) << Folder.CommandLog();
   for (const char* Extension : {"jpg", "jpeg", "jpe", "jfif"}) {
     const std::string Name = Folder / (std::string("photo.") + Extension);
-    WriteFileBytes(Name, Jpeg);
+    WriteBytes(Name, Jpeg);
     TBitmap Picture;
     LoadPicture(Name, Picture);
     EXPECT_TRUE(SamePixels(Picture, MakeSource(TSource::Colour), kJpegTolerance)) << Extension;
@@ -50,7 +50,7 @@ TEST(Pho, DecodesTheJpegInsideAndIgnoresWhatFollows) {
 
   const auto Length = static_cast<int32_t>(Jpeg.size());
   for (const TBytes& Pho : {MakePho(Jpeg, Length), MakePho(Jpeg, Length, TBytes(100, 0xAB))}) {
-    WriteFileBytes(Folder / "photo.pho", Pho);
+    WriteBytes(Folder / "photo.pho", Pho);
     TBitmap Picture;
     LoadPicture(Folder / "photo.pho", Picture);
     EXPECT_TRUE(SamePixels(Picture, Direct));

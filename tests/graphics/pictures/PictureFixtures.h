@@ -1,70 +1,25 @@
 #pragma once
-// Shared helpers of the picture tests: a scratch folder per test, the known
-// source pictures every fixture is made from, little-endian/big-endian byte
-// writers for fixtures written from a format's description, and a pixel
-// comparison that names the first difference.
+// Shared helpers of the picture tests: the known source pictures every
+// fixture is made from, little-endian/big-endian byte writers for fixtures
+// written from a format's description, and a pixel comparison that names the
+// first difference. Scratch folders and whole files come from support/.
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "graphics/Bitmap.h"
 #include "graphics/pictures/Picture.h"
+#include "support/Files.h"
+#include "support/ScratchFolder.h"
 
 namespace kinora::test {
 
 using TBytes = std::vector<uint8_t>;
-
-// A folder of its own for each test, removed afterwards.
-class TScratchFolder {
- public:
-  TScratchFolder() {
-    std::string Pattern = (std::filesystem::temp_directory_path() / "kinora-pictures-XXXXXX").string();
-    if (::mkdtemp(Pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    FPath = Pattern;
-  }
-  ~TScratchFolder() {
-    std::error_code Ignored;
-    std::filesystem::remove_all(FPath, Ignored);
-  }
-  TScratchFolder(const TScratchFolder&) = delete;
-  TScratchFolder& operator=(const TScratchFolder&) = delete;
-
-  std::string operator/(const std::string& Name) const { return (FPath / Name).string(); }
-  const std::filesystem::path& Path() const { return FPath; }
-
-  // Runs a shell command inside the folder; true when it exits with 0.
-  bool Run(const std::string& Command) const {
-    const std::string Line = "cd '" + FPath.string() + "' && (" + Command + ") 2>command.log";
-    return std::system(Line.c_str()) == 0;
-  }
-  std::string CommandLog() const { return ReadText("command.log"); }
-
-  std::string ReadText(const std::string& Name) const {
-    std::ifstream File(FPath / Name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(File), std::istreambuf_iterator<char>()};
-  }
-
- private:
-  std::filesystem::path FPath;
-};
-
-inline TBytes ReadFileBytes(const std::string& Path) {
-  std::ifstream File(Path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(File), std::istreambuf_iterator<char>()};
-}
-
-inline void WriteFileBytes(const std::string& Path, const TBytes& Bytes) {
-  std::ofstream File(Path, std::ios::binary);
-  File.write(reinterpret_cast<const char*>(Bytes.data()), static_cast<std::streamsize>(Bytes.size()));
-}
 
 // Appends fields to a byte vector, as the fixtures' formats lay them out.
 class TByteWriter {
@@ -157,7 +112,7 @@ inline void WritePnm(const std::string& Path, const TBitmap& Picture, TSource Ki
         W.U8(Red(P));
     }
   }
-  WriteFileBytes(Path, W.Bytes);
+  WriteBytes(Path, W.Bytes);
 }
 
 // Compares every pixel; each channel may differ by at most Tolerance.

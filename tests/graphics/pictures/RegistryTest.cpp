@@ -56,7 +56,7 @@ TEST_F(RegistryFiles, UpperCaseExtensionsPickTheSameDecoder) {
     EXPECT_TRUE(SamePixels(Picture, MakeSource(TSource::Colour))) << Name;
   }
   TBitmap FromMemory;
-  LoadPictureFromMemory(ReadFileBytes(Folder / "picture.png"), ".PNG", FromMemory);
+  LoadPictureFromMemory(ReadBytes(Folder / "picture.png"), ".PNG", FromMemory);
   EXPECT_TRUE(SamePixels(FromMemory, MakeSource(TSource::Colour)));
 }
 
@@ -68,7 +68,7 @@ TEST_F(RegistryFiles, UnknownOrMissingExtensionsFail) {
     EXPECT_THROW(LoadPicture(Folder / Name, Picture), EPictureError) << Name;
   }
   TBitmap Picture;
-  EXPECT_THROW(LoadPictureFromMemory(ReadFileBytes(Folder / "picture.png"), "xyz", Picture), EPictureError);
+  EXPECT_THROW(LoadPictureFromMemory(ReadBytes(Folder / "picture.png"), "xyz", Picture), EPictureError);
 }
 
 TEST_F(RegistryFiles, MissingFileFails) {
@@ -112,7 +112,7 @@ class PostScriptTrap : public ::testing::Test {
 };
 
 TEST_F(PostScriptTrap, PostScriptNamedPngFailsWithoutRunningAnything) {
-  WriteFileBytes(Folder / "x.png", FPostScript);
+  WriteBytes(Folder / "x.png", FPostScript);
   TBitmap Picture;
   EXPECT_THROW(LoadPicture(Folder / "x.png", Picture), EPictureError);
   EXPECT_FALSE(SomethingRan());
@@ -122,7 +122,7 @@ TEST_F(PostScriptTrap, PostScriptNamedPngFailsWithoutRunningAnything) {
 TEST_F(PostScriptTrap, NoExtensionRunsAnInterpreter) {
   for (const std::string& Extension : RegisteredExtensions()) {
     const std::string Name = Folder / ("x." + Extension);
-    WriteFileBytes(Name, FPostScript);
+    WriteBytes(Name, FPostScript);
     TBitmap Picture;
     try {
       LoadPicture(Name, Picture);
@@ -175,7 +175,7 @@ TEST(Truncation, HalfAFileFailsCleanly) {
   WritePnm(Folder / "colour.ppm", MakeSource(TSource::Colour, 40, 30), TSource::Colour);
   for (const TTruncation& Row : kTruncations) {
     ASSERT_TRUE(Folder.Run(Row.Command)) << Row.Command << "\n" << Folder.CommandLog();
-    TBytes Bytes = ReadFileBytes(Folder / (std::string("out.") + Row.Extension));
+    TBytes Bytes = ReadBytes(Folder / (std::string("out.") + Row.Extension));
     Bytes.resize(Bytes.size() / 2);
     TBitmap Picture;
     EXPECT_THROW(LoadPictureFromMemory(Bytes, Row.Extension, Picture), EPictureError) << Row.Extension;

@@ -185,8 +185,8 @@ TBytes MakeHaloPalette() {
 
 TEST(WrittenFixture, HaloCutTakesThePaletteBesideIt) {
   TScratchFolder Folder;
-  WriteFileBytes(Folder / "halo.cut", MakeCut());
-  WriteFileBytes(Folder / "halo.pal", MakeHaloPalette());
+  WriteBytes(Folder / "halo.cut", MakeCut());
+  WriteBytes(Folder / "halo.pal", MakeHaloPalette());
   TBitmap Picture;
   LoadPicture(Folder / "halo.cut", Picture);
   EXPECT_TRUE(SamePixels(Picture, MakeSource(TSource::Colour)));
@@ -300,7 +300,7 @@ TEST(WrittenFixture, EpsShowsItsTiffPreview) {
   TScratchFolder Folder;
   WritePnm(Folder / "colour.ppm", MakeSource(TSource::Colour), TSource::Colour);
   ASSERT_TRUE(Folder.Run("pnmtotiff -truecolor colour.ppm > preview.tiff")) << Folder.CommandLog();
-  const TBytes Eps = MakeDosEps(ReadFileBytes(Folder / "preview.tiff"));
+  const TBytes Eps = MakeDosEps(ReadBytes(Folder / "preview.tiff"));
   EXPECT_TRUE(SamePixels(Decode(Eps, "eps"), MakeSource(TSource::Colour)));
 }
 

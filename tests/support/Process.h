@@ -1,6 +1,6 @@
 #pragma once
-// Child processes for the end-to-end tests: started with extra environment,
-// waited for with a limit, killed if they outlive the test.
+// Child processes for tests that run programs: started with extra
+// environment, waited for with a limit, killed if they outlive the test.
 
 #include <sys/types.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace kinora::e2e {
+namespace kinora::test {
 
 class TProcess {
  public:
@@ -38,4 +38,4 @@ class TProcess {
 int RunCommand(const std::vector<std::string>& Argv, const std::map<std::string, std::string>& Env = {},
                int Milliseconds = 30000, const std::string& OutputFile = "");
 
-}  // namespace kinora::e2e
+}  // namespace kinora::test

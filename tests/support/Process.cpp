@@ -14,7 +14,7 @@
 
 extern char** environ;
 
-namespace kinora::e2e {
+namespace kinora::test {
 
 TProcess::TProcess(const std::vector<std::string>& Argv, const std::map<std::string, std::string>& Env,
                    const std::string& OutputFile) {
@@ -80,4 +80,4 @@ int RunCommand(const std::vector<std::string>& Argv, const std::map<std::string,
   return *Code;
 }
 
-}  // namespace kinora::e2e
+}  // namespace kinora::test

@@ -76,7 +76,7 @@ bool AwayFromPatchEdges(int32_t X, int32_t Width, int32_t Margin) {
 
 // Reads a binary P6 file with maxval 255 (what gm writes); empty on anything else.
 TBitmap ReadPpm(const std::string& Path) {
-  const TBytes Bytes = ReadFileBytes(Path);
+  const TBytes Bytes = ReadBytes(Path);
   size_t At = 0;
   auto Field = [&]() -> int64_t {
     while (At < Bytes.size() && std::isspace(Bytes[At])) ++At;
@@ -137,7 +137,7 @@ TEST_P(JpegColourTest, DecodesTheKnownPicture) {
   ASSERT_TRUE(Folder.Run(Command)) << Folder.CommandLog();
 
   TBitmap Out;
-  DecodeJpeg(ReadFileBytes(Folder / "out.jpg"), Out);
+  DecodeJpeg(ReadBytes(Folder / "out.jpg"), Out);
   if (!Case.AgainstToolDecode) {
     EXPECT_TRUE(PatchesMatch(Out, Source, Case.Tolerance, Case.Margin));
     return;
@@ -159,7 +159,7 @@ TEST(JpegTest, DecodesIntoABitmapThatHeldALargerPicture) {
   ASSERT_TRUE(Folder.Run("gm convert in.ppm -quality 95 -sampling-factor 1x1 out.jpg")) << Folder.CommandLog();
   TBitmap Out(300, 200);
   Out.Fill(0xFFFFFFFF);
-  DecodeJpeg(ReadFileBytes(Folder / "out.jpg"), Out);
+  DecodeJpeg(ReadBytes(Folder / "out.jpg"), Out);
   EXPECT_TRUE(PatchesMatch(Out, Source, 4, 0));
 }
 
@@ -203,10 +203,10 @@ class JpegScaleTest : public ::testing::TestWithParam<TScaleCase> {
   static TBytes PictureOfSize(int32_t Width, int32_t Height) {
     const std::string Size = std::to_string(Width) + "x" + std::to_string(Height);
     const std::string Name = Size + ".jpg";
-    if (!std::filesystem::exists(Folder->Path() / Name) &&
+    if (!std::filesystem::exists(*Folder / Name) &&
         !Folder->Run("gm convert -size " + Size + " gradient:#203040-#a0c0e0 -quality 80 " + Name))
       return {};
-    return ReadFileBytes(*Folder / Name);
+    return ReadBytes(*Folder / Name);
   }
 
   static inline std::unique_ptr<TScratchFolder> Folder;
@@ -228,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(Hints, JpegScaleTest, ::testing::ValuesIn(kScaleCases))
 TBytes SmallJpeg(TScratchFolder& Folder) {
   WritePnm(Folder / "in.ppm", PatchPicture(256, 192, false), TSource::Colour);
   if (!Folder.Run("gm convert in.ppm -quality 90 -sampling-factor 1x1 out.jpg")) return {};
-  return ReadFileBytes(Folder / "out.jpg");
+  return ReadBytes(Folder / "out.jpg");
 }
 
 // Offset of the header segment with marker FF Code, walking the segments
@@ -367,7 +367,7 @@ class JpegScaledDecodeTest : public ::testing::Test {
     const bool Made = Folder->Run(std::string(kFfmpeg) +
                                   " -f lavfi -i mandelbrot=size=4000x3000:maxiter=30 -frames:v 1 -f image2pipe"
                                   " -c:v ppm - | gm convert -quality 90 -sampling-factor 2x2 ppm:- photo.jpg");
-    if (Made) Photo = ReadFileBytes(*Folder / "photo.jpg");
+    if (Made) Photo = ReadBytes(*Folder / "photo.jpg");
   }
   static void TearDownTestSuite() { Folder.reset(); }
 

@@ -17,7 +17,9 @@
 #include "platform/ProgramPath.h"
 #include "platform/Screen.h"
 #include "platform/TempFolder.h"
-#include "TestSupport.h"
+#include "support/EnvGuard.h"
+#include "support/Files.h"
+#include "support/ScratchFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -108,8 +110,8 @@ TEST(PrivateTempFolder, ThrowsWhenItCannotBeMade) {
 
 TEST(ProgramPath, IsThisTestExecutable) {
   const std::string Path = ProgramPath();
-  EXPECT_EQ(Path, fs::canonical(KINORA_STARTUP_TESTS_EXE).string());
-  EXPECT_EQ(fs::path(Path).filename(), "kinora_startup_tests");
+  EXPECT_EQ(Path, fs::canonical(KINORA_PLATFORM_TESTS_EXE).string());
+  EXPECT_EQ(fs::path(Path).filename(), "kinora_platform_tests");
 }
 
 TEST(FolderOf, DropsTheNameAndTheSeparator) {
