@@ -52,7 +52,10 @@ TFigures TimeFrames(const std::shared_ptr<const TSwfMovie>& Movie, int Width, in
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication App(argc, argv);
+  // The toolkit sees only the program's name, so the command line stays ours.
+  int ToolkitArgc = 1;
+  char* ToolkitArgv[] = {argv[0], nullptr};
+  QGuiApplication App(ToolkitArgc, ToolkitArgv);
   const fs::path Root = argc > 1 ? fs::path(argv[1]) : fs::path(KINORA_SWF_FIXTURES);
   std::vector<fs::path> Files;
   for (const auto& E : fs::recursive_directory_iterator(Root))

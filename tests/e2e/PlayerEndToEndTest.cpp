@@ -86,12 +86,15 @@ class PlayerEndToEnd : public ::testing::Test {
 
   // Starts the program and waits until its window covers the screen with
   // the given colour at the given place.
-  void Start(const std::string& Program, TScreenPoint Probe, uint32_t Expected, bool WithProbe = true) {
+  void Start(const std::string& Program, TScreenPoint Probe, uint32_t Expected, bool WithProbe = true,
+             const std::vector<std::string>& Arguments = {}) {
     auto Env = X->Environment();
     Env["TMPDIR"] = (Scratch / "tmp").string();
     Env["XDG_RUNTIME_DIR"] = (Scratch / "run").string();
     const auto T0 = std::chrono::steady_clock::now();
-    Player = std::make_unique<TProcess>(std::vector<std::string>{Program}, Env, (Scratch / "kinora.log").string());
+    std::vector<std::string> Argv = {Program};
+    Argv.insert(Argv.end(), Arguments.begin(), Arguments.end());
+    Player = std::make_unique<TProcess>(Argv, Env, (Scratch / "kinora.log").string());
     ASSERT_TRUE(WaitFor([&] {
       return X->MappedWindows() > 0 && (!WithProbe || Near(X->PixelAt(Probe.X, Probe.Y), Expected));
     }))
@@ -287,6 +290,16 @@ TEST_F(PlayerEndToEnd, AnimationItemsNeitherHaltNorStopTheShow) {
   EXPECT_EQ(X->MappedWindows(), 1);  // no message box
   X->Xdotool({"key", "space"});
   ExpectCleanEnd({kW / 2, kH / 2});
+}
+
+// The program reads no command line, and the toolkit is not handed it
+// either: options it knows would otherwise take the show off this display.
+TEST_F(PlayerEndToEnd, CommandLineIsIgnored) {
+  X->Xdotool({"mousemove", "200", "150"});
+  Start(MakePackage(Show()), {kW / 2, kH / 2}, kBackRgb, true,
+        {"-platform", "offscreen", "-display", ":999", "--style", "5", "/s"});
+  X->Xdotool({"key", "a"});
+  ExpectCleanEnd({200, 150});
 }
 
 TEST_F(PlayerEndToEnd, WithoutADisplayItSaysSoAndEnds) {

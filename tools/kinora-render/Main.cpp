@@ -252,7 +252,11 @@ int Swf(const std::map<std::string, std::string>& O) {
 int main(int argc, char** argv) {
   // Text needs the toolkit's font machinery, but never a display.
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication App(argc, argv);
+  // The toolkit sees only the program's name: it would take options such as
+  // --style out of the command line for itself.
+  int ToolkitArgc = 1;
+  char* ToolkitArgv[] = {argv[0], nullptr};
+  QGuiApplication App(ToolkitArgc, ToolkitArgv);
   const std::string Command = argc > 1 ? argv[1] : "";
   try {
     if (Command == "transition") return Transition(Options(argc, argv));
