@@ -103,6 +103,28 @@ void WritePhoto(const fs::path& Path, int W, int H, int Seed) {
   tjDestroy(Handle);
 }
 
+// With tracing on, every event the main thread takes longer than 10 ms to
+// deliver is printed with its receiver, so a stall can be traced to its cause.
+class TTracingApplication : public QApplication {
+ public:
+  TTracingApplication(int& Argc, char** Argv)
+      : QApplication(Argc, Argv), FTrace(std::getenv("KINORA_BENCH_TRACE") != nullptr) {}
+  bool notify(QObject* Receiver, QEvent* Event) override {
+    if (!FTrace) return QApplication::notify(Receiver, Event);
+    QElapsedTimer Timer;
+    Timer.start();
+    const int Type = Event->type();
+    const bool Done = QApplication::notify(Receiver, Event);
+    if (Timer.elapsed() > 10)
+      std::printf("  event %d to %s took %lld ms\n", Type, Receiver->metaObject()->className(),
+                  static_cast<long long>(Timer.elapsed()));
+    return Done;
+  }
+
+ private:
+  bool FTrace;
+};
+
 class TQuietDesktop : public TDesktop {
  public:
   TPoint CursorPos() override { return {}; }
@@ -124,7 +146,7 @@ int main(int Argc, char** Argv) {
   const TOptions O = ParseOptions(Argc, Argv);
   ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
   int QtArgc = 1;
-  QApplication App(QtArgc, Argv);
+  TTracingApplication App(QtArgc, Argv);
 
   const fs::path Folder = fs::temp_directory_path() / ("kinora-bench-player-" + std::to_string(::getpid()));
   fs::create_directories(Folder);

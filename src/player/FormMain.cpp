@@ -140,6 +140,8 @@ void TFormMain::PlaceOnStage() {
   const TPoint Origin = FStage.Origin();
   setGeometry(Origin.X, Origin.Y, Size.Width, Size.Height);
   TransitionView->setGeometry(0, 0, Size.Width, Size.Height);
+  // Before the show starts, so its first transition does not wait for memory.
+  TransitionView->Reserve(Size.Width, Size.Height);
 }
 
 // The stage changed size: the window follows, and the background is painted

@@ -126,7 +126,7 @@ void TImagePresenter::FrameReady(std::shared_ptr<TFrameResult> Result) {
 void TImagePresenter::PresentFrame(TFrameResult& Result) {
   int32_t T = -1;
   if (Result.Ok) {
-    FView.SetPicture(Result.Frame);
+    FView.SetPicture(std::move(Result.Frame));
     T = RemainingDisplayTime(TickCount() - FStartedAt, FSource.Package->ImageInterval);
   } else {
     FView.Stop();

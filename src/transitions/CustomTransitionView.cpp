@@ -1,6 +1,7 @@
 #include "CustomTransitionView.h"
 
 #include <chrono>
+#include <initializer_list>
 
 #include "TransitionFrame.h"
 #include "graphics/Draw.h"
@@ -276,6 +277,23 @@ void TCustomTransitionView::PaintBackdrop(const TRect& Client) {
 void TCustomTransitionView::SetPicture(const TBitmap& Value) {
   FPicture = Value;
   PictureChanged();
+}
+
+void TCustomTransitionView::SetPicture(TBitmap&& Value) {
+  FPicture = std::move(Value);
+  PictureChanged();
+}
+
+void TCustomTransitionView::Reserve(int32_t Width, int32_t Height) {
+  if (FBusy) return;
+  // Only bitmaps without content: touching every page now is what saves the
+  // first transition its page faults.
+  for (TBitmap* Bitmap : {&FScreen, &FOldScreen, &FPicBitmap}) {
+    if (!Bitmap->Empty()) continue;
+    Bitmap->SetSize(Width, Height);
+    Bitmap->Fill(RGBPixel(0, 0, 0));
+    Bitmap->SetSize(0, 0);
+  }
 }
 
 void TCustomTransitionView::PictureChanged() {

@@ -59,6 +59,11 @@ class TCustomTransitionView {
 
   const TBitmap& Picture() const { return FPicture; }
   void SetPicture(const TBitmap& Value);  // an empty bitmap empties the picture
+  void SetPicture(TBitmap&& Value);       // the same, taking Value's pixels
+  // Allocates the working bitmaps of a transition for pictures of Width x
+  // Height ahead of the first one, so that its first frame does not wait for
+  // fresh memory. Nothing the control shows or reports changes.
+  void Reserve(int32_t Width, int32_t Height);
   const TBitmap& BgPicture() const { return FBgPicture; }
   void SetBgPicture(const TBitmap& Value);
   TBackgroundMode BgMode() const { return FBgMode; }
