@@ -11,6 +11,7 @@
 #include "player/ImageFrame.h"
 #include "player/ImagePreparer.h"
 #include "player/SelectTransition.h"
+#include "support/ScratchFolder.h"
 
 namespace kinora {
 namespace {
@@ -114,13 +115,12 @@ TEST(SelectTransition, ListOrderRandomAndEmpty) {
 }
 
 // Runs a command; the fixtures are made by tools from the system.
-void Shell(const std::string& Command) { ASSERT_EQ(std::system(Command.c_str()), 0) << Command; }
 
 TEST(ImagePreparer, EmbeddedOutsideAndFailing) {
-  const auto Dir = std::filesystem::temp_directory_path() / "kinora-prepare-test";
-  std::filesystem::create_directories(Dir);
+  const test::TScratchFolder Scratch;
+  const std::filesystem::path Dir = Scratch.Path();
   const std::string Jpeg = (Dir / "pic.jpg").string();
-  Shell("gm convert -size 64x48 xc:'#FAC800' " + Jpeg);
+  ASSERT_TRUE(Scratch.Run("gm convert -size 64x48 xc:'#FAC800' pic.jpg")) << Scratch.CommandLog();
   // A package file whose data are the JPEG at offset 0.
   TSingleFile Package;
   Package.ImageInterval = 15;
@@ -162,16 +162,15 @@ TEST(ImagePreparer, EmbeddedOutsideAndFailing) {
   std::filesystem::copy_file(Jpeg, Unknown.FileName, std::filesystem::copy_options::overwrite_existing);
   EXPECT_EQ(Preparer.PrepareImage(Unknown, Background, Random, Frame, Tick), -1);
   EXPECT_TRUE(Frame == Before);  // a failure leaves the last frame alone
-  std::filesystem::remove_all(Dir);
 }
 
 TEST(ImagePreparer, FittedSizeComesFromTheStoredSize) {
   // 1280 x 721 fitted into 320 x 240 is 320 x 180; decoded at a quarter
   // (320 x 181) and fitted from that size it would be one row taller.
-  const auto Dir = std::filesystem::temp_directory_path() / "kinora-fit-test";
-  std::filesystem::create_directories(Dir);
+  const test::TScratchFolder Scratch;
+  const std::filesystem::path Dir = Scratch.Path();
   const std::string Jpeg = (Dir / "wide.jpg").string();
-  Shell("gm convert -size 1280x721 xc:'#FAC800' " + Jpeg);
+  ASSERT_TRUE(Scratch.Run("gm convert -size 1280x721 xc:'#FAC800' wide.jpg")) << Scratch.CommandLog();
   TSingleFile Package;
   Package.ImageEnlargeFit = 1;
   TImagePreparer Preparer({&Package, Jpeg, Dir.string()});
@@ -184,7 +183,6 @@ TEST(ImagePreparer, FittedSizeComesFromTheStoredSize) {
   int Rows = 0;
   for (int32_t Y = 0; Y < 240; ++Y) Rows += Frame.Pixel(160, Y) != kBack;
   EXPECT_EQ(Rows, 180);
-  std::filesystem::remove_all(Dir);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "player/InputRules.h"
 #include "player/PackageBackground.h"
 #include "player/PlayOrder.h"
+#include "support/ScratchFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -137,10 +138,10 @@ TEST(CaptionStyle, FontColoursAndSizes) {
 class PackageBackgroundTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Folder = fs::temp_directory_path() / ("kinora-bg-" + std::to_string(::getpid()));
+    Folder = Scratch.Path();
     fs::create_directories(Folder / "tmp");
   }
-  void TearDown() override { fs::remove_all(Folder); }
+  test::TScratchFolder Scratch;
   fs::path Folder;
 };
 

@@ -20,6 +20,8 @@
 #include "player/Stage.h"
 #include "platform/Screen.h"
 #include "platform/desktop/Timer.h"
+#include "support/ProcessUntil.h"
+#include "support/ScratchFolder.h"
 #include "transitions/TransitionView.h"
 
 namespace fs = std::filesystem;
@@ -48,26 +50,18 @@ class TRecordingDesktop : public TDesktop {
   std::vector<std::string> Calls;
 };
 
-template <typename TPred>
-bool ProcessUntil(TPred Done, int Milliseconds = 10000) {
-  QElapsedTimer Timer;
-  Timer.start();
-  while (!Done() && Timer.elapsed() < Milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  return Done();
-}
+using test::ProcessUntil;
 
 class FormMainTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Folder = fs::temp_directory_path() / ("kinora-form-" + std::to_string(::getpid()));
-    fs::create_directories(Folder);
+    Folder = Scratch.Path();
     Package.BackgroundMode = 0;
     Package.BackgroundColor = 0x000080;  // dark red
     Package.ImageInterval = 0;           // every image stands 100 ms
   }
   void TearDown() override {
     Form.reset();
-    fs::remove_all(Folder);
   }
 
   // An outside picture file of one colour.
@@ -114,6 +108,7 @@ class FormMainTest : public ::testing::Test {
   TFixedStage Stage{kW, kH, /*OwnsScreen=*/true};
   TRecordingDesktop Desktop;
   std::unique_ptr<TFormMain> Form;
+  test::TScratchFolder Scratch;
   fs::path Folder;
 };
 
@@ -312,11 +307,3 @@ TEST_F(FormMainTest, ThePictureAfterTheCurrentOneIsReadyWhenItsTickComes) {
 
 }  // namespace
 }  // namespace kinora
-
-int main(int argc, char** argv) {
-  // No display is needed, also when the test list is read at build time.
-  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QApplication App(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}
