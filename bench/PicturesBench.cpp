@@ -166,17 +166,21 @@ int main(int argc, char** argv) {
          MedianMs(Repeat, [&] { ResampleImageAt(TSimdLevel::Sse2, Full, Resampled); })},
         {"resample_scaled_ms", "resample scaled decode to its fit",
          MedianMs(Repeat, [&] { ResampleImage(Scaled, FromScaled); })},
-        {"pipeline_ms", "bytes to composed frame", MedianMs(Repeat, [&] {
-           DecodeJpeg(Bytes, Decoded, ScreenHint);
-           const TRect Place = Fit(Decoded.Width(), Decoded.Height());
-           Shown.SetSize(Place.Width(), Place.Height());
-           ResampleImage(Decoded, Shown);
-           Compose(Background, Shown, Place, Frame);
-         })},
-        {"memcpy_1080p_ms", "memcpy of one 1920x1080 frame", MedianMs(Repeat * 5, [&] {
-           std::memcpy(Frame.Scanline(0), Background.Scanline(0),
-                       Background.Stride() * static_cast<size_t>(Background.Height()) * sizeof(TPixel));
-         })},
+        {"pipeline_ms", "bytes to composed frame",
+         MedianMs(Repeat,
+                  [&] {
+                    DecodeJpeg(Bytes, Decoded, ScreenHint);
+                    const TRect Place = Fit(Decoded.Width(), Decoded.Height());
+                    Shown.SetSize(Place.Width(), Place.Height());
+                    ResampleImage(Decoded, Shown);
+                    Compose(Background, Shown, Place, Frame);
+                  })},
+        {"memcpy_1080p_ms", "memcpy of one 1920x1080 frame",
+         MedianMs(Repeat * 5,
+                  [&] {
+                    std::memcpy(Frame.Scanline(0), Background.Scanline(0),
+                                Background.Stride() * static_cast<size_t>(Background.Height()) * sizeof(TPixel));
+                  })},
     };
     const double LoadAfter = LoadAverage();
 
@@ -188,9 +192,9 @@ int main(int argc, char** argv) {
       std::printf(", \"load_before\": %.2f, \"load_after\": %.2f}\n", LoadBefore, LoadAfter);
       return 0;
     }
-    std::printf("photo %s: %dx%d, scaled decode %dx%d, fit %dx%d; medians of %d runs, one thread\n",
-                PhotoPath.c_str(), Full.Width(), Full.Height(), Scaled.Width(), Scaled.Height(), FullFit.Width(),
-                FullFit.Height(), Repeat);
+    std::printf("photo %s: %dx%d, scaled decode %dx%d, fit %dx%d; medians of %d runs, one thread\n", PhotoPath.c_str(),
+                Full.Width(), Full.Height(), Scaled.Width(), Scaled.Height(), FullFit.Width(), FullFit.Height(),
+                Repeat);
     for (const TFigure& F : Figures) std::printf("  %-36s %9.3f ms\n", F.Label, F.Ms);
     std::printf("load average: %.2f before, %.2f after\n", LoadBefore, LoadAfter);
   } catch (const EPictureError& Error) {

@@ -24,9 +24,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/desktop/Timer.h"
 #include "player/FormMain.h"
 #include "player/Stage.h"
-#include "platform/desktop/Timer.h"
 #include "transitions/TransitionView.h"
 
 namespace fs = std::filesystem;
@@ -62,14 +62,22 @@ TOptions ParseOptions(int Argc, char** Argv) {
     const std::string Key = Argv[I];
     const char* Value = Argv[I + 1];
     bool Ok = true;
-    if (Key == "--items") Ok = (O.Items = std::atoi(Value)) > 0;
-    else if (Key == "--size") Ok = ParseSize(Value, O.Width, O.Height);
-    else if (Key == "--photo") Ok = ParseSize(Value, O.PhotoWidth, O.PhotoHeight);
-    else if (Key == "--interval") Ok = (O.Interval = std::atoi(Value)) >= 0;
-    else if (Key == "--styles") Ok = ParseStyles(Value, O.Styles);
-    else Ok = false;
+    if (Key == "--items")
+      Ok = (O.Items = std::atoi(Value)) > 0;
+    else if (Key == "--size")
+      Ok = ParseSize(Value, O.Width, O.Height);
+    else if (Key == "--photo")
+      Ok = ParseSize(Value, O.PhotoWidth, O.PhotoHeight);
+    else if (Key == "--interval")
+      Ok = (O.Interval = std::atoi(Value)) >= 0;
+    else if (Key == "--styles")
+      Ok = ParseStyles(Value, O.Styles);
+    else
+      Ok = false;
     if (!Ok) {
-      std::fprintf(stderr, "usage: kinora-bench-player [--items N] [--size WxH] [--photo WxH] [--interval S] [--styles A,B,...]\n");
+      std::fprintf(
+          stderr,
+          "usage: kinora-bench-player [--items N] [--size WxH] [--photo WxH] [--interval S] [--styles A,B,...]\n");
       std::exit(2);
     }
   }

@@ -137,9 +137,7 @@ int main(int argc, char** argv) {
         const TCase Case{Style, SizeIndex, P};
         const std::string Name = CaseName(Case);
         Cases[Name] = Case;
-        benchmark::RegisterBenchmark(Name.c_str(), BuildStyle, Case)
-            ->Unit(benchmark::kMicrosecond)
-            ->MinTime(0.05);
+        benchmark::RegisterBenchmark(Name.c_str(), BuildStyle, Case)->Unit(benchmark::kMicrosecond)->MinTime(0.05);
       }
     }
   }

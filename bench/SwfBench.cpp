@@ -31,8 +31,11 @@ TSwfPlaceObject PlaceAt(uint16_t Depth, uint16_t Id, double X, double Y, double 
 
 std::vector<TSwfPathCommand> Square(int32_t Half) {
   using C = TSwfPathCommand;
-  return {{C::MoveTo, 0, 0, -Half, -Half}, {C::CurveTo, 0, -2 * Half, Half, -Half}, {C::LineTo, 0, 0, Half, Half},
-          {C::LineTo, 0, 0, -Half, Half}, {C::LineTo, 0, 0, -Half, -Half}};
+  return {{C::MoveTo, 0, 0, -Half, -Half},
+          {C::CurveTo, 0, -2 * Half, Half, -Half},
+          {C::LineTo, 0, 0, Half, Half},
+          {C::LineTo, 0, 0, -Half, Half},
+          {C::LineTo, 0, 0, -Half, -Half}};
 }
 
 TSwfFillStyle Fill(int Kind) {
@@ -52,7 +55,8 @@ std::shared_ptr<TSwfMovie> ShapesMovie(int Count, int BitmapKind) {
   Bitmap.Id = 100;
   Bitmap.Width = Bitmap.Height = 256;
   Bitmap.Pixels.resize(256 * 256);
-  for (size_t I = 0; I < Bitmap.Pixels.size(); ++I) Bitmap.Pixels[I] = 0xFF000000u | static_cast<uint32_t>(I * 2654435761u >> 8);
+  for (size_t I = 0; I < Bitmap.Pixels.size(); ++I)
+    Bitmap.Pixels[I] = 0xFF000000u | static_cast<uint32_t>(I * 2654435761u >> 8);
   Movie->Dictionary[100] = std::make_shared<const TSwfCharacter>(Bitmap);
   for (uint16_t Id = 1; Id <= 3; ++Id) {
     TSwfShape Shape;

@@ -99,8 +99,7 @@ int main(int argc, char** argv) {
     const TRow* Worst = nullptr;
     for (const TRow& R : Rows)
       if (R.Width == W && R.Height == H && (!Worst || R.Ms / R.Memcpy > Worst->Ms / Worst->Memcpy)) Worst = &R;
-    if (Worst)
-      std::printf("worst at %dx%d: style %d, %.2f x memcpy\n", W, H, Worst->Style, Worst->Ms / Worst->Memcpy);
+    if (Worst) std::printf("worst at %dx%d: style %d, %.2f x memcpy\n", W, H, Worst->Style, Worst->Ms / Worst->Memcpy);
   }
   return 0;
 }

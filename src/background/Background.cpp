@@ -34,14 +34,13 @@ void TBackground::SetPictureMode(uint8_t Value) { Set(FPictureMode, Value); }
 
 void TBackground::FillRect(const TRect& R, TPixel Color) {
   const TRect C = R.Intersected(FCanvas.Bounds());
-  for (int32_t Y = C.Top; Y < C.Bottom; ++Y) std::fill(FCanvas.Scanline(Y) + C.Left, FCanvas.Scanline(Y) + C.Right, Color);
+  for (int32_t Y = C.Top; Y < C.Bottom; ++Y)
+    std::fill(FCanvas.Scanline(Y) + C.Left, FCanvas.Scanline(Y) + C.Right, Color);
 }
 
 void TBackground::Paint() {
   switch (FMode) {
-    case 0:
-      FillRect({0, 0, FWidth, FHeight}, PixelOfColor(FColor));
-      break;
+    case 0: FillRect({0, 0, FWidth, FHeight}, PixelOfColor(FColor)); break;
     case 1:
       switch (FDirection) {
         case 0: PaintGradient(FWidth, &TBackground::PaintBandRight, *this); break;
@@ -51,11 +50,8 @@ void TBackground::Paint() {
         default: break;
       }
       break;
-    case 2:
-      PaintPicture();
-      break;
-    default:
-      break;
+    case 2: PaintPicture(); break;
+    default: break;
   }
 }
 
@@ -111,9 +107,7 @@ void TBackground::PaintPicture() {
   LoadPicture(FPictureFile, Picture);  // a picture that cannot be read raises out of Paint
   if (Picture.Empty()) return;
   switch (FPictureMode) {
-    case 0:
-      StretchCopy(Picture, Picture.Bounds(), FCanvas, Area);
-      break;
+    case 0: StretchCopy(Picture, Picture.Bounds(), FCanvas, Area); break;
     case 1:
       FillRect(Area, RGBPixel(0, 0, 0));
       StretchCopy(Picture, Picture.Bounds(), FCanvas, FitRect(Picture.Width(), Picture.Height(), FWidth, FHeight));
@@ -123,8 +117,7 @@ void TBackground::PaintPicture() {
         for (int32_t X = 0; X < FWidth; X += Picture.Width())
           StretchCopy(Picture, Picture.Bounds(), FCanvas, Picture.Bounds().Translated(X, Y));
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

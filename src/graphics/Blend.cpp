@@ -49,10 +49,10 @@ void BlendRowSse2(TPixel* Screen, const TPixel* Picture, int32_t Width, TFade F)
   for (; X + 4 <= Width; X += 4) {
     const __m128i S = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Screen + X));
     const __m128i Q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Picture + X));
-    const __m128i Lo = _mm_add_epi16(_mm_mulhi_epu16(_mm_unpacklo_epi8(S, Zero), KS),
-                                     _mm_mulhi_epu16(_mm_unpacklo_epi8(Q, Zero), KQ));
-    const __m128i Hi = _mm_add_epi16(_mm_mulhi_epu16(_mm_unpackhi_epi8(S, Zero), KS),
-                                     _mm_mulhi_epu16(_mm_unpackhi_epi8(Q, Zero), KQ));
+    const __m128i Lo =
+        _mm_add_epi16(_mm_mulhi_epu16(_mm_unpacklo_epi8(S, Zero), KS), _mm_mulhi_epu16(_mm_unpacklo_epi8(Q, Zero), KQ));
+    const __m128i Hi =
+        _mm_add_epi16(_mm_mulhi_epu16(_mm_unpackhi_epi8(S, Zero), KS), _mm_mulhi_epu16(_mm_unpackhi_epi8(Q, Zero), KQ));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(Screen + X), _mm_packus_epi16(Lo, Hi));
   }
   BlendRowPortable(Screen + X, Picture + X, Width - X, F);
@@ -89,15 +89,12 @@ TBlendRow BlendRowFor(TSimdLevel Level) {
   if (!SimdLevelSupported(Level)) return BlendRowPortable;
   switch (Level) {
 #if defined(__x86_64__)
-    case TSimdLevel::Avx2:
-      return BlendRowAvx2;
+    case TSimdLevel::Avx2: return BlendRowAvx2;
 #endif
 #if defined(__SSE2__) && defined(__x86_64__)
-    case TSimdLevel::Sse2:
-      return BlendRowSse2;
+    case TSimdLevel::Sse2: return BlendRowSse2;
 #endif
-    default:
-      return BlendRowPortable;
+    default: return BlendRowPortable;
   }
 }
 

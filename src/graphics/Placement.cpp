@@ -18,16 +18,34 @@ int32_t Clamp32(int64_t V) {
 void DisplayBox(int32_t W, int32_t H, int32_t Mode, TScreenSize Area, int32_t& w, int32_t& h) {
   const int32_t SW = Area.Width, SH = Area.Height;
   switch (Mode) {
-    case 0: w = W; h = H; break;
+    case 0:
+      w = W;
+      h = H;
+      break;
     case 1:
       w = Clamp32(2 * static_cast<int64_t>(W));
       h = Clamp32(2 * static_cast<int64_t>(H));
       break;
-    case 2: w = W / 2; h = H / 2; break;
-    case 3: w = SW / 4; h = SH / 4; break;
-    case 4: w = SW / 2; h = SH / 2; break;
-    case 5: w = (SW / 4) * 3; h = (SH / 4) * 3; break;  // divided first: 1366 gives 1023
-    default: w = SW; h = SH; break;
+    case 2:
+      w = W / 2;
+      h = H / 2;
+      break;
+    case 3:
+      w = SW / 4;
+      h = SH / 4;
+      break;
+    case 4:
+      w = SW / 2;
+      h = SH / 2;
+      break;
+    case 5:
+      w = (SW / 4) * 3;
+      h = (SH / 4) * 3;
+      break;  // divided first: 1366 gives 1023
+    default:
+      w = SW;
+      h = SH;
+      break;
   }
 }
 

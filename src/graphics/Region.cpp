@@ -28,12 +28,11 @@ TRect TRegion::Bounds() const {
 }
 
 bool TRegion::Contains(int32_t X, int32_t Y) const {
-  const auto Band = std::upper_bound(FBands.begin(), FBands.end(), Y,
-                                     [](int32_t V, const TBand& B) { return V < B.Bottom; });
+  const auto Band =
+      std::upper_bound(FBands.begin(), FBands.end(), Y, [](int32_t V, const TBand& B) { return V < B.Bottom; });
   if (Band == FBands.end() || Band->Top > Y) return false;
   const std::span<const TSpan> Row = Spans(*Band);
-  const auto Span =
-      std::upper_bound(Row.begin(), Row.end(), X, [](int32_t V, const TSpan& S) { return V < S.Right; });
+  const auto Span = std::upper_bound(Row.begin(), Row.end(), X, [](int32_t V, const TSpan& S) { return V < S.Right; });
   return Span != Row.end() && Span->Left <= X;
 }
 

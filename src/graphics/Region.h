@@ -127,8 +127,8 @@ class TRegionBuilder {
  private:
   void CloseBand();
   TRegion FRegion;
-  size_t FFirst = 0;     // index of the open band's first span
-  bool FSorted = true;   // the open band's spans are in increasing order
+  size_t FFirst = 0;    // index of the open band's first span
+  bool FSorted = true;  // the open band's spans are in increasing order
   int32_t FTop = 0;
   int32_t FBottom = 0;
   bool FOpen = false;

@@ -172,15 +172,9 @@ TRegion CombinePair(TRegionOp Op, const TRegion& A, const TRegion& B, TRegion&& 
   TRegionBuilder Out(std::move(Storage));
   const auto Both = [&](std::span<const TSpan> SpansA, std::span<const TSpan> SpansB) {
     switch (Op) {
-      case TRegionOp::Union:
-        UnionSpans(SpansA, SpansB, Out);
-        break;
-      case TRegionOp::Intersect:
-        IntersectSpans(SpansA, SpansB, Out);
-        break;
-      case TRegionOp::Xor:
-        XorSpans(SpansA, SpansB, Out);
-        break;
+      case TRegionOp::Union: UnionSpans(SpansA, SpansB, Out); break;
+      case TRegionOp::Intersect: IntersectSpans(SpansA, SpansB, Out); break;
+      case TRegionOp::Xor: XorSpans(SpansA, SpansB, Out); break;
     }
   };
   size_t IA = 0, IB = 0;

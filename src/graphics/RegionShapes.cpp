@@ -153,8 +153,8 @@ class TTriangleScan {
     }
     // Which side of the long edge the middle vertex lies on; 0 when the
     // three points are on one line.
-    const __int128 Side = static_cast<__int128>(FX[1] - FX[0]) * (FY[2] - FY[0]) -
-                          static_cast<__int128>(FX[2] - FX[0]) * (FY[1] - FY[0]);
+    const __int128 Side =
+        static_cast<__int128>(FX[1] - FX[0]) * (FY[2] - FY[0]) - static_cast<__int128>(FX[2] - FX[0]) * (FY[1] - FY[0]);
     if (Side == 0) return false;
     FLongIsLeft = Side > 0;
     FTop = std::max(V[0].Y, ClipTop);

@@ -94,9 +94,9 @@ __attribute__((target("avx2"))) void VerticalRowAvx2(const TVerticalTaps& Taps, 
   if (X < Width) Sse2VerticalRange(Taps, X, Width, Out);
 }
 
-constexpr std::array<TVerticalRowFn, 9> kVerticalRows = {
-    VerticalRowAvx2<0>, VerticalRowAvx2<1>, VerticalRowAvx2<2>, VerticalRowAvx2<3>, VerticalRowAvx2<4>,
-    VerticalRowAvx2<5>, VerticalRowAvx2<6>, VerticalRowAvx2<7>, VerticalRowAvx2<8>};
+constexpr std::array<TVerticalRowFn, 9> kVerticalRows = {VerticalRowAvx2<0>, VerticalRowAvx2<1>, VerticalRowAvx2<2>,
+                                                         VerticalRowAvx2<3>, VerticalRowAvx2<4>, VerticalRowAvx2<5>,
+                                                         VerticalRowAvx2<6>, VerticalRowAvx2<7>, VerticalRowAvx2<8>};
 
 }  // namespace
 

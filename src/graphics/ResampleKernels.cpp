@@ -41,8 +41,7 @@ TResampleKernels SelectResampleKernels(TSimdLevel Level, int32_t VerticalCount, 
       return {Sse2VerticalRow(VerticalCount), Sse2HorizontalRows(HorizontalPairs, 2),
               Sse2HorizontalRows(HorizontalPairs, 1)};
 #endif
-    default:
-      return {PortableVerticalRow(VerticalCount), PortableHorizontalRows(2), PortableHorizontalRows(1)};
+    default: return {PortableVerticalRow(VerticalCount), PortableHorizontalRows(2), PortableHorizontalRows(1)};
   }
 }
 

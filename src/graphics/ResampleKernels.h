@@ -73,8 +73,8 @@ struct THorizontalPass {
 // Filters intermediate rows In0 (and In1, for the two-row kernels) into
 // rows of Pass.FWidth pixels at Out0 (and Out1). Two rows at a time share
 // every weight load. The windows must lie inside the intermediate rows.
-using THorizontalRowsFn = void (*)(const THorizontalPass& Pass, const uint16_t* In0, const uint16_t* In1,
-                                   TPixel* Out0, TPixel* Out1);
+using THorizontalRowsFn = void (*)(const THorizontalPass& Pass, const uint16_t* In0, const uint16_t* In1, TPixel* Out0,
+                                   TPixel* Out1);
 
 // The kernels for one picture, chosen once.
 struct TResampleKernels {

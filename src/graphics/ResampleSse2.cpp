@@ -159,8 +159,8 @@ void HorizontalRowsSse2(const THorizontalPass& Pass, const uint16_t* In0, const 
       }
 #pragma GCC unroll 2
       for (int32_t R = 0; R < Rows; ++R)
-        Halves[R][H] = _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(A0[R], A1[R]), _mm_unpackhi_epi64(A0[R], A1[R])),
-                                      8);
+        Halves[R][H] =
+            _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(A0[R], A1[R]), _mm_unpackhi_epi64(A0[R], A1[R])), 8);
     }
 #pragma GCC unroll 2
     for (int32_t R = 0; R < Rows; ++R) {
@@ -177,9 +177,9 @@ void HorizontalRowsSse2(const THorizontalPass& Pass, const uint16_t* In0, const 
   }
 }
 
-constexpr std::array<TVerticalRowFn, 9> kVerticalRows = {
-    VerticalRowSse2<0>, VerticalRowSse2<1>, VerticalRowSse2<2>, VerticalRowSse2<3>, VerticalRowSse2<4>,
-    VerticalRowSse2<5>, VerticalRowSse2<6>, VerticalRowSse2<7>, VerticalRowSse2<8>};
+constexpr std::array<TVerticalRowFn, 9> kVerticalRows = {VerticalRowSse2<0>, VerticalRowSse2<1>, VerticalRowSse2<2>,
+                                                         VerticalRowSse2<3>, VerticalRowSse2<4>, VerticalRowSse2<5>,
+                                                         VerticalRowSse2<6>, VerticalRowSse2<7>, VerticalRowSse2<8>};
 // Index: [rows - 1][pairs].
 constexpr THorizontalRowsFn kHorizontalRows[2][5] = {
     {HorizontalRowsSse2<0, 1>, HorizontalRowsSse2<1, 1>, HorizontalRowsSse2<2, 1>, HorizontalRowsSse2<3, 1>,

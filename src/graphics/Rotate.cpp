@@ -131,8 +131,8 @@ struct TSegment {
   const TRotation::TRow& Row;
   const double* Terms;  // the column terms of X0 on
   const TPixel* Pixels;
-  size_t Stride;        // of the picture
-  TPixel* Out;          // the screen row
+  size_t Stride;  // of the picture
+  TPixel* Out;    // the screen row
   int32_t X0;
   int32_t X1;
 };
@@ -195,11 +195,9 @@ TRotateSegment RotateSegmentFor(TSimdLevel Level) {
     // A hardware-gather version for AVX2 measured no faster: at 45 degrees
     // the reads wait on memory, not on arithmetic.
     case TSimdLevel::Avx2:
-    case TSimdLevel::Sse2:
-      return RotateSegmentSse2;
+    case TSimdLevel::Sse2: return RotateSegmentSse2;
 #endif
-    default:
-      return RotateSegmentPortable;
+    default: return RotateSegmentPortable;
   }
 }
 

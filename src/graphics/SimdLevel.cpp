@@ -4,8 +4,7 @@ namespace kinora {
 
 bool SimdLevelSupported(TSimdLevel Level) {
   switch (Level) {
-    case TSimdLevel::Portable:
-      return true;
+    case TSimdLevel::Portable: return true;
     case TSimdLevel::Sse2:
 #if defined(__SSE2__) && defined(__x86_64__)
       return true;

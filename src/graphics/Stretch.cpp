@@ -56,10 +56,10 @@ class TAxisStepper {
 // One destination axis of a stretched copy: the rect's edges as given
 // (Hi < Lo mirrors), clipped to [0, Limit).
 struct TAxis {
-  int64_t Lo = 0;        // the rect's Left (or Top) as given
-  int64_t N = 0;         // destination steps of the whole rect
+  int64_t Lo = 0;  // the rect's Left (or Top) as given
+  int64_t N = 0;   // destination steps of the whole rect
   bool Mirrored = false;
-  int64_t First = 0;     // visible destination coordinates [First, Last)
+  int64_t First = 0;  // visible destination coordinates [First, Last)
   int64_t Last = 0;
 
   TAxis(int32_t RectLo, int32_t RectHi, int32_t Limit) : Lo(RectLo) {

@@ -136,8 +136,10 @@ std::optional<QColor> TShockwaveFlash::BackgroundOverride() const {
 
 void TShockwaveFlash::paintEvent(QPaintEvent*) {
   QPainter Painter(this);
-  if (FTimeline) FRenderer.Render(Painter, *FTimeline, QRectF(rect()), BackgroundOverride());
-  else if (const auto Color = BackgroundOverride()) Painter.fillRect(rect(), *Color);
+  if (FTimeline)
+    FRenderer.Render(Painter, *FTimeline, QRectF(rect()), BackgroundOverride());
+  else if (const auto Color = BackgroundOverride())
+    Painter.fillRect(rect(), *Color);
 }
 
 }  // namespace kinora

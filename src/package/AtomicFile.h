@@ -3,9 +3,9 @@
 // under a temporary name in the destination's folder and renamed over the
 // destination by Commit. Dropped without Commit, the temporary file goes away.
 
+#include <sys/types.h>
 #include <cstdint>
 #include <string>
-#include <sys/types.h>
 
 namespace kinora {
 

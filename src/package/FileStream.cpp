@@ -1,10 +1,10 @@
 #include "FileStream.h"
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
 
 namespace kinora {
 
@@ -32,8 +32,7 @@ TFileStream::~TFileStream() {
 size_t TFileStream::Read(void* Buffer, size_t Count) {
   size_t Done = 0;
   while (Done < Count) {
-    ssize_t N = ::pread(FHandle, static_cast<char*>(Buffer) + Done, Count - Done,
-                        static_cast<off_t>(FPosition));
+    ssize_t N = ::pread(FHandle, static_cast<char*>(Buffer) + Done, Count - Done, static_cast<off_t>(FPosition));
     if (N < 0 && errno == EINTR) continue;
     if (N < 0) throw EFileError(ErrorText("cannot read", FFileName));
     if (N == 0) break;
@@ -50,8 +49,7 @@ void TFileStream::ReadBuffer(void* Buffer, size_t Count) {
 void TFileStream::WriteBuffer(const void* Buffer, size_t Count) {
   size_t Done = 0;
   while (Done < Count) {
-    ssize_t N = ::pwrite(FHandle, static_cast<const char*>(Buffer) + Done, Count - Done,
-                         static_cast<off_t>(FPosition));
+    ssize_t N = ::pwrite(FHandle, static_cast<const char*>(Buffer) + Done, Count - Done, static_cast<off_t>(FPosition));
     if (N < 0 && errno == EINTR) continue;
     if (N <= 0) throw EFileError(ErrorText("cannot write", FFileName));
     Done += static_cast<size_t>(N);

@@ -26,9 +26,7 @@ size_t TSpanSource::Read(uint8_t* Buffer, size_t Count) {
   return N;
 }
 
-void TSpanSource::Skip(uint64_t Count) {
-  FPos += static_cast<size_t>(std::min<uint64_t>(Count, Remaining()));
-}
+void TSpanSource::Skip(uint64_t Count) { FPos += static_cast<size_t>(std::min<uint64_t>(Count, Remaining())); }
 
 std::string TDecodeResult::Message() const {
   const std::string At = " at byte " + std::to_string(Offset);
@@ -159,8 +157,7 @@ void ReadSetting(TBlockReader& R, const TSettingRow& Row, TPackageSettings& S) {
   }
 }
 
-void ReadItems(TBlockReader& R, uint32_t Version, std::vector<TItemRecord>& List,
-               const TKeepRecord& KeepRecord) {
+void ReadItems(TBlockReader& R, uint32_t Version, std::vector<TItemRecord>& List, const TKeepRecord& KeepRecord) {
   const bool HasType = Version >= kVersionWithFileType;
   int32_t Count = 0;
   R.Int(Count);
@@ -249,8 +246,7 @@ void WriteItems(TBlockWriter& W, const TItemList& List) {
 
 }  // namespace
 
-TDecodeResult DecodeSettingsBlock(TByteSource& Source, TDecodedPackage& Out,
-                                  const TKeepRecord& KeepRecord) {
+TDecodeResult DecodeSettingsBlock(TByteSource& Source, TDecodedPackage& Out, const TKeepRecord& KeepRecord) {
   TBlockReader R(Source);
   uint64_t Start = Source.Offset();
   uint32_t Magic = 0;

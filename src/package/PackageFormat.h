@@ -39,8 +39,7 @@ class TByteSource {
 
 class TSpanSource : public TByteSource {
  public:
-  explicit TSpanSource(std::span<const uint8_t> Bytes, uint64_t BaseOffset = 0)
-      : FBytes(Bytes), FBase(BaseOffset) {}
+  explicit TSpanSource(std::span<const uint8_t> Bytes, uint64_t BaseOffset = 0) : FBytes(Bytes), FBase(BaseOffset) {}
   size_t Read(uint8_t* Buffer, size_t Count) override;
   void Skip(uint64_t Count) override;
   uint64_t Remaining() const override { return FBytes.size() - FPos; }
@@ -54,11 +53,11 @@ class TSpanSource : public TByteSource {
 
 enum class TDecodeStatus {
   Ok,
-  BadMagic,      // the block does not start with the signature; nothing was read
-  CutShort,      // the bytes end before a field the block promises
-  BadStyleCount, // style count below 0 or above 256
-  BadItemCount,  // item count below 0 or larger than the bytes left could hold
-  BadString,     // string length larger than the bytes left
+  BadMagic,       // the block does not start with the signature; nothing was read
+  CutShort,       // the bytes end before a field the block promises
+  BadStyleCount,  // style count below 0 or above 256
+  BadItemCount,   // item count below 0 or larger than the bytes left could hold
+  BadString,      // string length larger than the bytes left
 };
 
 struct TDecodeResult {
@@ -80,8 +79,7 @@ using TKeepRecord = std::function<bool(const TItemRecord&)>;
 
 // Decodes one settings block into Out. Fields that the block's version does
 // not store keep the values Out holds on entry.
-TDecodeResult DecodeSettingsBlock(TByteSource& Source, TDecodedPackage& Out,
-                                  const TKeepRecord& KeepRecord);
+TDecodeResult DecodeSettingsBlock(TByteSource& Source, TDecodedPackage& Out, const TKeepRecord& KeepRecord);
 
 // Encodes the settings and both lists as a version 0x10005 block (the caller
 // sets Magic and Version in the object first).

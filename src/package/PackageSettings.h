@@ -86,7 +86,7 @@ struct TPackageSettings {
   uint8_t Row59{};
   int32_t Row60{};
   int32_t Row61{};
-  uint8_t Row62{};  // stored from version 0x10001
+  uint8_t Row62{};    // stored from version 0x10001
   std::string Row63;  // stored from version 0x10005
 
   bool operator==(const TPackageSettings&) const = default;

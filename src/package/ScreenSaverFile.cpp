@@ -121,8 +121,8 @@ bool TScreenSaverFile::OpenFile(const std::string& AFileName, bool Writable) {
     return false;
   }
   try {
-    Stream = std::make_unique<TFileStream>(AFileName, Writable ? TFileStream::fmOpenReadWrite
-                                                               : TFileStream::fmOpenRead);
+    Stream =
+        std::make_unique<TFileStream>(AFileName, Writable ? TFileStream::fmOpenReadWrite : TFileStream::fmOpenRead);
     Stream->Seek(0);
     ShowList.Clear();
     MusicList.Clear();
@@ -154,8 +154,7 @@ bool TScreenSaverFile::SaveSettings() {
   if (!Stream) return false;
   // A standalone file is rewritten through its own stream, which must allow
   // writing; an attached package is always written as a new file.
-  if (SettingsOffset < 0 && !Stream->Writable())
-    throw EFileError("cannot save: " + FileName + " was opened read-only");
+  if (SettingsOffset < 0 && !Stream->Writable()) throw EFileError("cannot save: " + FileName + " was opened read-only");
   Magic = kPackageSignature;
   Version = kWriterVersion;
   ReplaceFile(EncodeSettingsBlock(*this, ShowList, MusicList));
@@ -181,8 +180,8 @@ void TScreenSaverFile::ReplaceFile(const std::vector<uint8_t>& Block) {
   Stream->Seek(Stream->Size());
 }
 
-void TScreenSaverFile::ExtractToFile(const std::string& Source, const std::string& Dest,
-                                     std::string& ResultName, int32_t Size, int32_t Position) {
+void TScreenSaverFile::ExtractToFile(const std::string& Source, const std::string& Dest, std::string& ResultName,
+                                     int32_t Size, int32_t Position) {
   ResultName.clear();
   TFileStream In(Source, TFileStream::fmOpenRead);
   if (!StretchInside(Size, Position, In.Size())) return;
@@ -196,8 +195,8 @@ void TScreenSaverFile::ExtractToFile(const std::string& Source, const std::strin
   ResultName = Dest;
 }
 
-bool TScreenSaverFile::LoadToStream(const std::string& Source, std::vector<uint8_t>& Stream,
-                                    int32_t Size, int32_t Position) {
+bool TScreenSaverFile::LoadToStream(const std::string& Source, std::vector<uint8_t>& Stream, int32_t Size,
+                                    int32_t Position) {
   TFileStream In(Source, TFileStream::fmOpenRead);
   Stream.clear();
   if (!StretchInside(Size, Position, In.Size())) return false;
@@ -212,8 +211,7 @@ bool TScreenSaverFile::LoadToStream(const std::string& Source, std::vector<uint8
   }
 }
 
-void TScreenSaverFile::GetTransitionStyles(std::array<int32_t, kMaxTransitionStyles>& Styles,
-                                           int& Count) const {
+void TScreenSaverFile::GetTransitionStyles(std::array<int32_t, kMaxTransitionStyles>& Styles, int& Count) const {
   Count = TransitionStyleCount;
   for (int I = 0; I < Count; ++I) Styles[static_cast<size_t>(I)] = TransitionStyles[static_cast<size_t>(I)];
 }

@@ -49,12 +49,11 @@ class TScreenSaverFile : public TPackageSettings {
   // Copies Size bytes at offset Position of Source into a new file Dest.
   // ResultName is Dest on success and empty when the stretch lies outside the
   // source. Opening Source or creating Dest throws EFileError.
-  void ExtractToFile(const std::string& Source, const std::string& Dest, std::string& ResultName,
-                     int32_t Size, int32_t Position);
+  void ExtractToFile(const std::string& Source, const std::string& Dest, std::string& ResultName, int32_t Size,
+                     int32_t Position);
   // Copies the same stretch into Stream (exactly Size bytes); false when the
   // stretch lies outside the source. Opening Source throws EFileError.
-  bool LoadToStream(const std::string& Source, std::vector<uint8_t>& Stream, int32_t Size,
-                    int32_t Position);
+  bool LoadToStream(const std::string& Source, std::vector<uint8_t>& Stream, int32_t Size, int32_t Position);
 
   void GetTransitionStyles(std::array<int32_t, kMaxTransitionStyles>& Styles, int& Count) const;
   void Changed();

@@ -57,8 +57,8 @@ void TCaptionLabel::paintEvent(QPaintEvent*) {
   QPainter Painter(this);
   Painter.setFont(font());
   Painter.setPen(FColor);
-  const int Flags = kAlign[static_cast<int>(FPlace.Align)] | Qt::AlignVCenter | Qt::TextSingleLine |
-                    Qt::TextShowMnemonic;
+  const int Flags =
+      kAlign[static_cast<int>(FPlace.Align)] | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextShowMnemonic;
   Painter.drawText(rect(), Flags, FText);
 }
 

@@ -62,7 +62,8 @@ TFormMain::TFormMain(TPlayerContext Context, TStage& Stage, TDesktop& Desktop)
   TimerCheck->SetInterval(500);
   TimerMusic = new TTimer(this);
   FImages = std::make_unique<TImagePresenter>(
-      *TransitionView, TImageSource{FContext.Package, FContext.PackageFileName, FContext.ProgramFolder}, GlobalRandom());
+      *TransitionView, TImageSource{FContext.Package, FContext.PackageFileName, FContext.ProgramFolder},
+      GlobalRandom());
   FormCreate();
 }
 
@@ -119,7 +120,8 @@ void TFormMain::FormCreate() {
   setAttribute(Qt::WA_OpaquePaintEvent);
   LabelCaption->SetText(QString());
   TimerPlayer->SetEnabled(false);
-  GlobalRandom().Seed(SteadyMilliseconds() ^ static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+  GlobalRandom().Seed(SteadyMilliseconds() ^
+                      static_cast<uint32_t>(std::chrono::system_clock::now().time_since_epoch().count()));
   if (OwnsScreen) {
     setCursor(Qt::BlankCursor);
     PanelBack->setCursor(Qt::BlankCursor);
@@ -230,16 +232,13 @@ void TFormMain::AppMessage(QObject* Watched, QEvent* Event) {
       Kind = TInputKind::ikKeyDown;
       if (static_cast<QKeyEvent*>(Event)->key() == Qt::Key_Escape) VirtualKey = kVirtualKeyEscape;
       break;
-    case QEvent::MouseMove:
-      Kind = TInputKind::ikMouseMove;
-      break;
+    case QEvent::MouseMove: Kind = TInputKind::ikMouseMove; break;
     case QEvent::MouseButtonPress: {
       const Qt::MouseButton B = static_cast<QMouseEvent*>(Event)->button();
       if (B == Qt::LeftButton || B == Qt::RightButton || B == Qt::MiddleButton) Kind = TInputKind::ikButtonDown;
       break;
     }
-    default:
-      return;
+    default: return;
   }
   if (Kind == TInputKind::ikOther) return;
   const TPoint Pointer = Kind == TInputKind::ikMouseMove ? FDesktop.CursorPos() : TPoint{};
@@ -295,10 +294,8 @@ void TFormMain::ShowCaption(const TItemRecord& Item) {
 
 TPresenter* TFormMain::PresenterFor(uint8_t Kind) {
   switch (Kind) {
-    case ikImage:
-      return FImages.get();
-    case ikFlash:
-      return FFlashPresenter.get();
+    case ikImage: return FImages.get();
+    case ikFlash: return FFlashPresenter.get();
     default:
       // Video and streaming clips have no presenter on this system yet: the
       // sequencer passes over them.

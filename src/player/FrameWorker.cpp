@@ -76,10 +76,9 @@ void TFrameWorker::Run() {
     const uint32_t Start = Milliseconds();
     TRandom Random(Job.Seed);
     const TPrepareStatus Status =
-        Job.Background == nullptr
-            ? TPrepareStatus::psFailed
-            : FPreparer.PrepareFrame(Job.Item, *Job.Background, Job.Layout, Random, Result->Frame,
-                                     [this, Ticket] { return CancelledNow(Ticket); });
+        Job.Background == nullptr ? TPrepareStatus::psFailed
+                                  : FPreparer.PrepareFrame(Job.Item, *Job.Background, Job.Layout, Random, Result->Frame,
+                                                           [this, Ticket] { return CancelledNow(Ticket); });
     Result->Ok = Status == TPrepareStatus::psOk;
     Result->PrepareMs = Milliseconds() - Start;
     Job = {};  // the background may go before the next job comes

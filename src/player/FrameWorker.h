@@ -64,7 +64,7 @@ class TFrameWorker {
   std::condition_variable FWake;
   std::deque<std::pair<uint64_t, TFrameJob>> FQueue;
   uint64_t FNextTicket = 1;
-  uint64_t FRunning = 0;          // ticket of the job in preparation, 0 when idle
+  uint64_t FRunning = 0;  // ticket of the job in preparation, 0 when idle
   bool FRunningCancelled = false;
   bool FQuit = false;
   std::thread FThread;  // last: starts once everything above exists

@@ -34,7 +34,8 @@ void ComposeImageFrame(const TBitmap& Background, const TBitmap& Scaled, const T
 
 int32_t RemainingDisplayTime(uint32_t ElapsedMs, int32_t ImageIntervalSeconds) {
   const int64_t Wanted = static_cast<int64_t>(ImageIntervalSeconds) * 1000;
-  if (static_cast<int64_t>(ElapsedMs) < Wanted) return static_cast<int32_t>(std::min<int64_t>(Wanted - ElapsedMs, INT32_MAX));
+  if (static_cast<int64_t>(ElapsedMs) < Wanted)
+    return static_cast<int32_t>(std::min<int64_t>(Wanted - ElapsedMs, INT32_MAX));
   return 100;
 }
 

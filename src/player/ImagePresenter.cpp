@@ -24,7 +24,8 @@ TImagePresenter::TImagePresenter(TTransitionView& View, TImageSource Source, TRa
   FWorker = std::make_unique<TFrameWorker>(std::move(Source), [this](std::shared_ptr<TFrameResult> Result) {
     // From the worker thread: the result is taken on the main thread. A
     // presenter gone by then takes nothing (the call dies with it).
-    QMetaObject::invokeMethod(this, [this, Result] { FrameReady(Result); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, Result] { FrameReady(Result); }, Qt::QueuedConnection);
   });
   FView.OnComplete = [this](TCustomTransitionView&) { TransitionViewComplete(); };
 }

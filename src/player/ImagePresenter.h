@@ -73,10 +73,10 @@ class TImagePresenter : public QObject, public TPresenter {
   TRandom& FRandom;
   TStyleSelector FStyles;
   std::shared_ptr<const TBitmap> FBackground;
-  std::optional<TRequest> FCurrent;                 // the item shown, waiting for its frame
-  std::optional<TRequest> FAhead;                   // the next item, in preparation
-  std::shared_ptr<TFrameResult> FReady;             // the next item's frame, done
-  bool FAwaitingCompletion = false;                 // the transition runs; its end finishes the item
+  std::optional<TRequest> FCurrent;      // the item shown, waiting for its frame
+  std::optional<TRequest> FAhead;        // the next item, in preparation
+  std::shared_ptr<TFrameResult> FReady;  // the next item's frame, done
+  bool FAwaitingCompletion = false;      // the transition runs; its end finishes the item
   uint32_t FStartedAt = 0;
   uint32_t FPauseMs = 0;
   bool FClosed = false;

@@ -25,8 +25,7 @@ void TInputRules::TakeReference(TPoint Pointer) {
 bool TInputRules::ShouldClose(TInputKind Kind, int32_t VirtualKey, bool CurrentIsFlash, TPoint Pointer) {
   const bool MouseIgnored = FSettings.DisableMouse || (CurrentIsFlash && FSettings.FlashAllowMouse);
   switch (Kind) {
-    case TInputKind::ikKeyDown:
-      return !FSettings.DisableKeyPress || VirtualKey == kVirtualKeyEscape;
+    case TInputKind::ikKeyDown: return !FSettings.DisableKeyPress || VirtualKey == kVirtualKeyEscape;
     case TInputKind::ikMouseMove: {
       if (MouseIgnored) return false;
       // Both axes are tested (and their references taken) independently.
@@ -34,10 +33,8 @@ bool TInputRules::ShouldClose(TInputKind Kind, int32_t VirtualKey, bool CurrentI
       const bool Y = Moved(FOriginY, Pointer.Y);
       return X || Y;
     }
-    case TInputKind::ikButtonDown:
-      return !MouseIgnored;
-    case TInputKind::ikOther:
-      break;
+    case TInputKind::ikButtonDown: return !MouseIgnored;
+    case TInputKind::ikOther: break;
   }
   return false;
 }

@@ -13,10 +13,8 @@ uint8_t TStyleSelector::SelectTransition(const TScreenSaverFile& Package, TRando
     case 0:
       if (FNextStyleIndex >= Count || FNextStyleIndex < 0) FNextStyleIndex = 0;
       return static_cast<uint8_t>(Styles[static_cast<size_t>(FNextStyleIndex++)]);
-    case 1:
-      return static_cast<uint8_t>(Styles[static_cast<size_t>(Random.Next(Count))]);
-    default:
-      return 0;
+    case 1: return static_cast<uint8_t>(Styles[static_cast<size_t>(Random.Next(Count))]);
+    default: return 0;
   }
 }
 

@@ -5,7 +5,8 @@
 
 namespace kinora {
 
-// Argc and Argv must outlive the application (those of main()).
+// Argv[0] must outlive the application (that of main()). The toolkit is
+// given the program's name only, so it never takes options meant for us.
 void UsePlayerApplication(int& Argc, char** Argv);
 
 }  // namespace kinora

@@ -2,9 +2,9 @@
 
 #include <memory>
 
+#include "package/ScreenSaverFile.h"
 #include "platform/MediaEngines.h"
 #include "platform/ProgramPath.h"
-#include "package/ScreenSaverFile.h"
 #include "platform/TempFolder.h"
 
 namespace kinora {

@@ -24,10 +24,10 @@ extern uint8_t RunMode;
 // The toolkit's part of the start-up, installed by the program (the start-up
 // itself knows no toolkit; without hooks it opens the package and ends).
 struct TApplicationHooks {
-  std::function<void()> Initialize;               // the application object
+  std::function<void()> Initialize;                // the application object
   std::function<void(uint8_t Mode)> CreateWindow;  // the run mode's window, shown
-  std::function<void()> Run;                      // the message loop, until the window closes
-  std::function<void()> Finalize;                 // windows and application object go
+  std::function<void()> Run;                       // the message loop, until the window closes
+  std::function<void()> Finalize;                  // windows and application object go
 };
 void SetApplicationHooks(TApplicationHooks Hooks);
 

@@ -4,8 +4,8 @@
 // drawing stays on the main thread.
 
 #include <atomic>
-#include <memory>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 

@@ -39,7 +39,7 @@ class TCustomTransitionView {
   void Paint();
 
   // Properties.
-  uint8_t Style = 51;  // a byte: values above 127 draw nothing
+  uint8_t Style = 51;               // a byte: values above 127 draw nothing
   std::atomic<uint16_t> Delay{40};  // least milliseconds from the start of one frame to the next
   bool Threaded = true;
   TThreadPriority ThreadPriority = TThreadPriority::tpNormal;

@@ -22,10 +22,10 @@ using TMask = uint64_t;
 // The sizes of the drip zone for a picture Extent long, the progress
 // Reach along it.
 struct TDripGrid {
-  int64_t Block = 2;    // f: block size and band thickness
-  int64_t Pitch = 1;    // f / 2: distance between band starts
-  int32_t Count = 0;    // n: block positions ahead of the edge
-  int32_t Near = 0;     // t: positions up to here are twice as likely
+  int64_t Block = 2;  // f: block size and band thickness
+  int64_t Pitch = 1;  // f / 2: distance between band starts
+  int32_t Count = 0;  // n: block positions ahead of the edge
+  int32_t Near = 0;   // t: positions up to here are twice as likely
 
   TDripGrid(int64_t Reach, int64_t Extent) {
     const int64_t Zone = Reach < Extent ? Extent / 10 : 0;
@@ -55,7 +55,7 @@ struct TDripGrid {
   // [Reach + (i - 1) f, Reach + i f)). Gives cells First..Last as one
   // interval [From, To).
   void RunInterval(bool FromEnd, int64_t Reach, int64_t Extent, int32_t First, int32_t Last, int64_t& From,
-                    int64_t& To) const {
+                   int64_t& To) const {
     if (FromEnd) {
       const int64_t EdgeStart = Extent - Reach;
       From = EdgeStart - Last * Block;
@@ -162,7 +162,8 @@ void DripColumns(int64_t B, int32_t W, int32_t H, int Kind, TRandom& Random, TRe
 
 }  // namespace
 
-void DripRegion(int32_t A, int32_t B, int32_t W, int32_t H, int RowKind, int ColumnKind, TRandom& Random, TRegion& Out) {
+void DripRegion(int32_t A, int32_t B, int32_t W, int32_t H, int RowKind, int ColumnKind, TRandom& Random,
+                TRegion& Out) {
   if (W <= 0 || H <= 0 || (RowKind == 0 && ColumnKind == 0)) {
     Out.Clear();
     return;

@@ -31,14 +31,9 @@ int RaggedPieces(int Kind, int64_t Extent, int64_t Half, int64_t A, int32_t C, T
   const int64_t R1 = Random.Next(C);
   const int64_t R2 = Random.Next(C);
   switch (Kind) {
-    case 1:
-      Out[0] = {R1 + (Extent - A) - R2, Extent};
-      return 1;
-    case 2:
-      Out[0] = {0, R1 + A - R2};
-      return 1;
-    default:
-      break;
+    case 1: Out[0] = {R1 + (Extent - A) - R2, Extent}; return 1;
+    case 2: Out[0] = {0, R1 + A - R2}; return 1;
+    default: break;
   }
   const int64_t R3 = Random.Next(C);
   const int64_t R4 = Random.Next(C);
@@ -141,7 +136,7 @@ void RaggedRegion(int32_t A, int32_t B, int32_t W, int32_t H, int RowKind, int C
   TRegionBuilder Builder(std::move(Out));
   TBitRow Covered(Columns.Columns);
   std::vector<uint8_t> Depth(Columns.Columns, 0);  // a column's two intervals may overlap
-  int32_t NextEventRow = 0;                           // no events before this row
+  int32_t NextEventRow = 0;                        // no events before this row
   for (int32_t Y = 0; Y < H;) {
     int32_t Next = H;
     if (ColumnKind != 0) {
@@ -155,8 +150,8 @@ void RaggedRegion(int32_t A, int32_t B, int32_t W, int32_t H, int RowKind, int C
         }
       }
       NextEventRow = std::max(NextEventRow, Y + 1);
-      while (NextEventRow < H &&
-             Columns.RowStart[static_cast<size_t>(NextEventRow)] == Columns.RowStart[static_cast<size_t>(NextEventRow) + 1])
+      while (NextEventRow < H && Columns.RowStart[static_cast<size_t>(NextEventRow)] ==
+                                     Columns.RowStart[static_cast<size_t>(NextEventRow) + 1])
         ++NextEventRow;
       Next = std::min(Next, NextEventRow);
     }
@@ -186,12 +181,11 @@ void RaggedRegion(int32_t A, int32_t B, int32_t W, int32_t H, int RowKind, int C
       const int64_t FirstColumn = std::max<int64_t>(0, (GapLeft - ColumnWidth + kBand) / kBand);
       const int64_t EndColumn = (GapRight + kBand - 1) / kBand;
       if (FirstColumn >= EndColumn) return;
-      Covered.ForEachRun(static_cast<size_t>(FirstColumn), static_cast<size_t>(EndColumn),
-                         [&](size_t First, size_t End) {
-                           const int64_t Right =
-                               std::min<int64_t>(static_cast<int64_t>(End - 1) * kBand + ColumnWidth, W);
-                           Builder.AddSpan(static_cast<int32_t>(First * kBand), static_cast<int32_t>(Right));
-                         });
+      Covered.ForEachRun(
+          static_cast<size_t>(FirstColumn), static_cast<size_t>(EndColumn), [&](size_t First, size_t End) {
+            const int64_t Right = std::min<int64_t>(static_cast<int64_t>(End - 1) * kBand + ColumnWidth, W);
+            Builder.AddSpan(static_cast<int32_t>(First * kBand), static_cast<int32_t>(Right));
+          });
     };
     int64_t GapLeft = 0;
     for (int I = 0; I < Count; ++I) {

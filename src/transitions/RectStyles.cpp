@@ -80,6 +80,7 @@ using TRectRule = TRectFrame (*)(const TRectTerms&);
 // One row per style, in style order from 1. Styles 18 to 34 repeat 1 to 17
 // with the axes exchanged; they are written out rather than derived so that
 // every row can be read against its stored number on its own.
+// clang-format off
 constexpr TRectRule kRectRules[] = {
     // 1 squeeze, right edge
     [](const TRectTerms& v) { return MakeFrame(Copy({v.W - v.X, 0, v.W, v.H}, v.Full)); },
@@ -262,6 +263,7 @@ constexpr TRectRule kRectRules[] = {
                    Copy({0, v.H - v.Y2, v.W2 + 1, v.H + (v.H - v.Y) / 2}, {0, v.H2 + 1, v.W2 + 1, v.H}));
     },
 };
+// clang-format on
 
 static_assert(std::size(kRectRules) == kLastRectStyle - kFirstRectStyle + 1, "one rule per rectangle style");
 

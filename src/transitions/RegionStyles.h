@@ -30,8 +30,7 @@ TRegion BlockRegion(int32_t W, int32_t H, int32_t P, TRandom& Random);
 void StripRegion(int32_t A, int32_t B, int32_t W, int32_t H, int32_t N, int RowKind, int ColumnKind, TRegion& Out);
 void RaggedRegion(int32_t A, int32_t B, int32_t W, int32_t H, int RowKind, int ColumnKind, TRandom& Random,
                   TRegion& Out);
-void DripRegion(int32_t A, int32_t B, int32_t W, int32_t H, int RowKind, int ColumnKind, TRandom& Random,
-                TRegion& Out);
+void DripRegion(int32_t A, int32_t B, int32_t W, int32_t H, int RowKind, int ColumnKind, TRandom& Random, TRegion& Out);
 void BlockRegion(int32_t W, int32_t H, int32_t P, TRandom& Random, TRegion& Out);
 
 }  // namespace kinora

@@ -17,8 +17,7 @@ constexpr int32_t kPitch = 10;
 
 // Adds the band [Top, Bottom) x [Left, Right) clipped to the picture W x H.
 // Calls must come with increasing rows, as the builder needs them.
-void AddPiece(TRegionBuilder& Builder, int64_t Left, int64_t Top, int64_t Right, int64_t Bottom, int32_t W,
-              int32_t H) {
+void AddPiece(TRegionBuilder& Builder, int64_t Left, int64_t Top, int64_t Right, int64_t Bottom, int32_t W, int32_t H) {
   Top = std::clamp<int64_t>(Top, 0, H);
   Bottom = std::clamp<int64_t>(Bottom, 0, H);
   Left = std::clamp<int64_t>(Left, 0, W);
@@ -46,19 +45,14 @@ void RowStrips(int64_t A, int32_t W, int32_t H, int32_t N, int Kind, TRegion& Ou
   for (int64_t Y = 0; Y < int64_t{H} + kStrip; Y += kPitch) {
     switch (Kind) {
       case 1:
-      case 5:
-        AddPiece(Builder, W - A, Y, W, Y + kStrip, W, H);
-        break;
+      case 5: AddPiece(Builder, W - A, Y, W, Y + kStrip, W, H); break;
       case 2:
-      case 4:
-        AddPiece(Builder, 0, Y, A, Y + kStrip, W, H);
-        break;
+      case 4: AddPiece(Builder, 0, Y, A, Y + kStrip, W, H); break;
       case 3:
         AddPiece(Builder, W - A, Y, W, Y + kStrip, W, H);
         AddPiece(Builder, 0, Y + kStrip, A, Y + kPitch, W, H);
         break;
-      default:
-        break;
+      default: break;
     }
   }
   Out = Builder.Finish();

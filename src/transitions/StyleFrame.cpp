@@ -74,8 +74,7 @@ TStyleFrameResult DrawStyleFrame(const TStyleFrameInput& In) {
       // At 0 the fade is the old screen and the turn puts nothing on it.
       if (Between) DrawPixelStyle(In);
       break;
-    case TStyleFamily::None:
-      return Result;
+    case TStyleFamily::None: return Result;
   }
   if (G.P == 100) CopyAll(*In.Picture, *In.Screen);
   return Result;

@@ -23,8 +23,8 @@ struct TStyleFrameInput {
 };
 
 struct TStyleFrameResult {
-  TRect Dest;                 // the rectangle to invalidate after the frame
-  bool CompleteNow = false;   // style 0 without a handler: progress jumps to 100
+  TRect Dest;                // the rectangle to invalidate after the frame
+  bool CompleteNow = false;  // style 0 without a handler: progress jumps to 100
 };
 
 // Draws the style's frame into Screen. Styles above 127 are not handled

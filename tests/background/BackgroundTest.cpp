@@ -113,13 +113,12 @@ TEST(Background, PictureModes) {
     TPoint Probe;
     TPixel Expected;
   } Cases[] = {
-      {1, {500, 127}, RGBPixel(0, 0, 0)},      // fitted: 1024 x 512 centred, black above
-      {1, {500, 128}, RGBPixel(0, 200, 0)},    // first row of the picture
-      {1, {600, 639}, RGBPixel(0, 0, 200)},    // last row, right half
-      {1, {600, 640}, RGBPixel(0, 0, 0)},      // black below
-      {0, {10, 0}, RGBPixel(0, 200, 0)},       // stretched over everything
-      {0, {1000, 767}, RGBPixel(0, 0, 200)},
-      {2, {150, 99}, RGBPixel(0, 0, 200)},     // tiled from the top-left corner
+      {1, {500, 127}, RGBPixel(0, 0, 0)},    // fitted: 1024 x 512 centred, black above
+      {1, {500, 128}, RGBPixel(0, 200, 0)},  // first row of the picture
+      {1, {600, 639}, RGBPixel(0, 0, 200)},  // last row, right half
+      {1, {600, 640}, RGBPixel(0, 0, 0)},    // black below
+      {0, {10, 0}, RGBPixel(0, 200, 0)},     // stretched over everything
+      {0, {1000, 767}, RGBPixel(0, 0, 200)}, {2, {150, 99}, RGBPixel(0, 0, 200)},  // tiled from the top-left corner
       {2, {250, 100}, RGBPixel(0, 200, 0)},
   };
   for (const TCase& C : Cases) {

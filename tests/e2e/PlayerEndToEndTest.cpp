@@ -97,8 +97,8 @@ class PlayerEndToEnd : public ::testing::Test {
     Player = std::make_unique<TProcess>(Argv, Env, (Scratch / "kinora.log").string());
     ASSERT_TRUE(WaitFor([&] {
       return X->MappedWindows() > 0 && (!WithProbe || Near(X->PixelAt(Probe.X, Probe.Y), Expected));
-    }))
-        << "the show did not appear; pixel " << std::hex << X->PixelAt(Probe.X, Probe.Y);
+    })) << "the show did not appear; pixel "
+        << std::hex << X->PixelAt(Probe.X, Probe.Y);
     const auto Ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - T0);
     std::printf("first frame on screen after %lld ms\n", static_cast<long long>(Ms.count()));
   }
@@ -117,7 +117,9 @@ class PlayerEndToEnd : public ::testing::Test {
   }
 
   json Show(json Items = json::array()) {
-    return json{{"ScreenSaverName", "End to end"}, {"BackgroundMode", 0}, {"BackgroundColor", kBackStored},
+    return json{{"ScreenSaverName", "End to end"},
+                {"BackgroundMode", 0},
+                {"BackgroundColor", kBackStored},
                 {"ShowList", std::move(Items)}};
   }
 
@@ -196,9 +198,16 @@ TEST_F(PlayerEndToEnd, KeysAndTheMouseWhenDisabled) {
     std::vector<std::string> Ending;
   } Cases[] = {
       {"keys disabled", 1, 0, {{"key", "a"}, {"key", "Return"}}, {"key", "Escape"}},
-      {"mouse disabled", 0, 1, {{"mousemove_relative", "--", "-50", "-50"}, {"click", "1"}, {"click", "3"}},
+      {"mouse disabled",
+       0,
+       1,
+       {{"mousemove_relative", "--", "-50", "-50"}, {"click", "1"}, {"click", "3"}},
        {"key", "space"}},
-      {"5 pixels are not a move", 0, 0, {{"mousemove_relative", "--", "-5", "-5"}}, {"mousemove_relative", "--", "-1", "0"}},
+      {"5 pixels are not a move",
+       0,
+       0,
+       {{"mousemove_relative", "--", "-5", "-5"}},
+       {"mousemove_relative", "--", "-1", "0"}},
   };
   for (const TCase& C : Cases) {
     SCOPED_TRACE(C.Name);
@@ -224,7 +233,8 @@ TEST_F(PlayerEndToEnd, CaptionsSitWhereTheLocationPutsThem) {
   } Cases[] = {{1, true, true, false}, {3, true, false, true}, {5, false, true, true}, {6, false, false, true}};
   for (const TCase& C : Cases) {
     SCOPED_TRACE(C.Location);
-    json S = Show(json::array({{{"Kind", 1}, {"Caption", "WWWWWW"}, {"Source", Pic}, {"Width", 320}, {"Height", 240}}}));
+    json S =
+        Show(json::array({{{"Kind", 1}, {"Caption", "WWWWWW"}, {"Source", Pic}, {"Width", 320}, {"Height", 240}}}));
     S["BackgroundColor"] = 0;
     S["ImageEnlargeFit"] = 1;
     S["ImageInterval"] = 30;

@@ -53,10 +53,10 @@ TXServer::TXServer(int Width, int Height, const std::string& ScratchFolder) : FW
   int Pipe[2];
   if (::pipe(Pipe) != 0) throw std::runtime_error("pipe");
   const std::string Screen = std::to_string(Width) + "x" + std::to_string(Height) + "x24";
-  FServer = std::make_unique<TProcess>(
-      std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(Pipe[1]), "-screen", "0", Screen, "-nolisten",
-                               "tcp", "-noreset", "-auth", FAuthFile},
-      std::map<std::string, std::string>{}, ScratchFolder + "/xvfb.log");
+  FServer =
+      std::make_unique<TProcess>(std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(Pipe[1]), "-screen", "0",
+                                                          Screen, "-nolisten", "tcp", "-noreset", "-auth", FAuthFile},
+                                 std::map<std::string, std::string>{}, ScratchFolder + "/xvfb.log");
   ::close(Pipe[1]);
   try {
     FDisplayName = ":" + ReadDisplayNumber(Pipe[0]);

@@ -13,8 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   try {
     const kinora::TEmfSize EmfSize = kinora::ReadEmfSize(std::span<const uint8_t>(Data, Size));
     if (EmfSize.Width <= 0 || EmfSize.Height <= 0 || EmfSize.Width > kinora::kMaxPictureSide ||
-        EmfSize.Height > kinora::kMaxPictureSide ||
-        int64_t(EmfSize.Width) * EmfSize.Height > kinora::kMaxPicturePixels)
+        EmfSize.Height > kinora::kMaxPictureSide || int64_t(EmfSize.Width) * EmfSize.Height > kinora::kMaxPicturePixels)
       std::abort();
   } catch (const kinora::EPictureError&) {
   }

@@ -17,8 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     if (Jpeg.empty()) return 0;
     int32_t Length = 0;
     std::memcpy(&Length, Data + 8, sizeof Length);
-    if (Jpeg.data() != Data + 12 || Jpeg.size() != static_cast<size_t>(Length) || Jpeg.size() > Size - 12)
-      std::abort();
+    if (Jpeg.data() != Data + 12 || Jpeg.size() != static_cast<size_t>(Length) || Jpeg.size() > Size - 12) std::abort();
   } catch (const kinora::EPictureError&) {
   }
   return 0;

@@ -38,8 +38,7 @@ TEST(BlendTest, HandWorkedBytes) {
       {0, 255, 99, 252},    // 252.45
       {255, 0, 99, 2},      // 2.55
       {10, 250, 37, 98},    // 6.3 + 92.5
-      {123, 45, 0, 123},
-      {123, 45, 100, 45},
+      {123, 45, 0, 123},   {123, 45, 100, 45},
   };
   // 19 pixels: two 8-pixel steps or four 4-pixel steps, then a tail; each
   // pixel holds the case in one of its colour bytes.

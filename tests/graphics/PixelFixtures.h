@@ -38,12 +38,9 @@ inline std::string FirstDifference(const TBitmap& A, const TBitmap& B) {
 
 inline const char* LevelName(TSimdLevel Level) {
   switch (Level) {
-    case TSimdLevel::Portable:
-      return "portable";
-    case TSimdLevel::Sse2:
-      return "SSE2";
-    case TSimdLevel::Avx2:
-      return "AVX2";
+    case TSimdLevel::Portable: return "portable";
+    case TSimdLevel::Sse2: return "SSE2";
+    case TSimdLevel::Avx2: return "AVX2";
   }
   return "?";
 }

@@ -33,10 +33,9 @@ struct TMulDivCase {
 
 TEST(MulDiv, RoundsToNearestHalvesAwayFromZero) {
   const std::vector<TMulDivCase> Cases = {
-      {5, 1, 2, 3},    {-5, 1, 2, -3},  {5, -1, 2, -3}, {5, 1, -2, -3}, {-5, -1, 2, 3},
-      {-5, 1, -2, 3},  {3, 1, 2, 2},    {-3, 1, 2, -2}, {7, 1, 3, 2},   {8, 1, 3, 3},
-      {-7, 1, 3, -2},  {-8, 1, 3, -3},  {1, 1, 3, 0},   {-1, 1, 3, 0},  {0, 123, 7, 0},
-      {200, 1024, 300, 683}, {-1, 1, 1, -1},
+      {5, 1, 2, 3}, {-5, 1, 2, -3}, {5, -1, 2, -3}, {5, 1, -2, -3},        {-5, -1, 2, 3}, {-5, 1, -2, 3},
+      {3, 1, 2, 2}, {-3, 1, 2, -2}, {7, 1, 3, 2},   {8, 1, 3, 3},          {-7, 1, 3, -2}, {-8, 1, 3, -3},
+      {1, 1, 3, 0}, {-1, 1, 3, 0},  {0, 123, 7, 0}, {200, 1024, 300, 683}, {-1, 1, 1, -1},
   };
   for (const auto& C : Cases) {
     EXPECT_EQ(MulDiv(C.A, C.B, C.C), C.Expected) << C.A << "*" << C.B << "/" << C.C;
@@ -58,9 +57,9 @@ TEST(MulDiv, MinusOneWhenDivisorIsZero) {
 
 TEST(MulDiv, MinusOneWhenTheResultDoesNotFit) {
   EXPECT_EQ(MulDiv(kMax, 2, 1), -1);
-  EXPECT_EQ(MulDiv(kMin, -1, 1), -1);      // 2^31
-  EXPECT_EQ(MulDiv(kMin, 2, 1), -1);       // -2^32
-  EXPECT_EQ(MulDiv(kMin, 1, 1), kMin);     // -2^31 still fits
+  EXPECT_EQ(MulDiv(kMin, -1, 1), -1);   // 2^31
+  EXPECT_EQ(MulDiv(kMin, 2, 1), -1);    // -2^32
+  EXPECT_EQ(MulDiv(kMin, 1, 1), kMin);  // -2^31 still fits
   EXPECT_EQ(MulDiv(kMax, 1, 1), kMax);
   // 65537*65535 = 2^32-1; halved that is 2^31 - 0.5, which rounds to 2^31:
   // too large as a positive result, just right as a negative one.
@@ -88,8 +87,7 @@ TEST(FitRect, WorkedValues) {
       {1024, 100, 1024, 768, {0, 334, 1024, 434}},
   };
   for (const auto& C : Cases) {
-    EXPECT_EQ(FitRect(C.W, C.H, C.DW, C.DH), C.Expected)
-        << C.W << "x" << C.H << " in " << C.DW << "x" << C.DH;
+    EXPECT_EQ(FitRect(C.W, C.H, C.DW, C.DH), C.Expected) << C.W << "x" << C.H << " in " << C.DW << "x" << C.DH;
   }
 }
 
@@ -101,9 +99,9 @@ TEST(FitRect, WidthFollowsFromTheRoundedHeight) {
 
 TEST(FitRect, TouchesTheBoxAndStaysInside) {
   const std::vector<std::pair<int32_t, int32_t>> Boxes = {{1024, 768}, {1366, 768}, {800, 1280}, {333, 333}};
-  const std::vector<std::pair<int32_t, int32_t>> Pictures = {
-      {16, 9},    {9, 16},   {1, 1},      {320, 240}, {4000, 3000}, {3000, 4000},
-      {5000, 10}, {10, 5000}, {1023, 767}, {2049, 1537}, {100, 768}, {1024, 50}};
+  const std::vector<std::pair<int32_t, int32_t>> Pictures = {{16, 9},      {9, 16},      {1, 1},     {320, 240},
+                                                             {4000, 3000}, {3000, 4000}, {5000, 10}, {10, 5000},
+                                                             {1023, 767},  {2049, 1537}, {100, 768}, {1024, 50}};
   for (const auto& [DW, DH] : Boxes) {
     for (const auto& [W, H] : Pictures) {
       const TRect R = FitRect(W, H, DW, DH);
@@ -240,11 +238,8 @@ TEST(GetRandomPos, DrawsXThenYOnlyWhereThereIsRoom) {
   };
   const TScreenSize S{1024, 768};
   const std::vector<TCase> Cases = {
-      {1000, 758, {24, 10}, {23, 9}},
-      {1023, 767, {1, 1}, {0, 0}},
-      {1024, 700, {68}, {0, 67}},
-      {900, 768, {124}, {123, 0}},
-      {5000, 5000, {}, {0, 0}},
+      {1000, 758, {24, 10}, {23, 9}}, {1023, 767, {1, 1}, {0, 0}}, {1024, 700, {68}, {0, 67}},
+      {900, 768, {124}, {123, 0}},    {5000, 5000, {}, {0, 0}},
   };
   for (const TCase& C : Cases) {
     TRecordingGenerator Gen;

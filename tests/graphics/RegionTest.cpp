@@ -282,20 +282,19 @@ TEST(RegionTest, BuilderTakesBlocksOfSpans) {
   const std::vector<TSpan> Block{{3, 5}, {8, 12}, {20, 21}};
   TRegionBuilder Builder(TRegion::FromRect({0, 0, 100, 100}));  // storage only
   Builder.BeginBand(0, 1);
-  Builder.AddSpan(0, 4);   // overlaps the block's first span
+  Builder.AddSpan(0, 4);  // overlaps the block's first span
   Builder.AddSpans(Block);
   Builder.BeginBand(1, 2);
   Builder.AddSpan(0, 1);
-  Builder.AddSpans(Block);  // after a gap
+  Builder.AddSpans(Block);                                   // after a gap
   Builder.AddSpans(std::vector<TSpan>{{11, 13}, {21, 22}});  // touching and overlapping what came before
   Builder.BeginBand(2, 3);
   Builder.AddSpans(std::vector<TSpan>{{30, 31}});
   Builder.AddSpans(Block);  // out of order: sorted when the band closes
   const TRegion Region = Builder.Finish();
   ASSERT_TRUE(IsCanonical(Region));
-  const TRect Expected[] = {{0, 0, 5, 1},  {8, 0, 12, 1},  {20, 0, 21, 1}, {0, 1, 1, 2},  {3, 1, 5, 2},
-                            {8, 1, 13, 2}, {20, 1, 22, 2}, {3, 2, 5, 3},   {8, 2, 12, 3}, {20, 2, 21, 3},
-                            {30, 2, 31, 3}};
+  const TRect Expected[] = {{0, 0, 5, 1},   {8, 0, 12, 1}, {20, 0, 21, 1}, {0, 1, 1, 2},   {3, 1, 5, 2},  {8, 1, 13, 2},
+                            {20, 1, 22, 2}, {3, 2, 5, 3},  {8, 2, 12, 3},  {20, 2, 21, 3}, {30, 2, 31, 3}};
   EXPECT_EQ(Region, TRegion::FromRects(Expected));
 }
 
@@ -346,9 +345,8 @@ TEST(RegionTest, RoundRectFollowsThePixelCentreRule) {
     const TRegion Region = TRegion::FromRoundRect(R, EW, EH);
     ASSERT_TRUE(IsCanonical(Region));
     const TMask Expected = TMask::Where(kWindow, [&](int32_t X, int32_t Y) { return InRoundRect(R, EW, EH, X, Y); });
-    ASSERT_EQ(TMask::Of(Region, kWindow), Expected)
-        << "rect (" << R.Left << ", " << R.Top << ", " << R.Right << ", " << R.Bottom << ") ellipse " << EW << " x "
-        << EH;
+    ASSERT_EQ(TMask::Of(Region, kWindow), Expected) << "rect (" << R.Left << ", " << R.Top << ", " << R.Right << ", "
+                                                    << R.Bottom << ") ellipse " << EW << " x " << EH;
   }
 }
 
@@ -442,7 +440,7 @@ TEST(RegionTest, TriangleWorkedExamplesAndOrientation) {
 
 TEST(RegionTest, DegenerateTrianglesAreEmpty) {
   const TTriangle Cases[] = {
-      {{0, 0}, {0, 0}, {0, 0}},   {{0, 0}, {10, 0}, {5, 0}},  {{3, 3}, {3, 3}, {9, 9}},
+      {{0, 0}, {0, 0}, {0, 0}},   {{0, 0}, {10, 0}, {5, 0}}, {{3, 3}, {3, 3}, {9, 9}},
       {{0, 0}, {4, 4}, {10, 10}}, {{2, 0}, {2, 20}, {2, 7}}, {{-5, 1}, {5, 3}, {15, 5}},
   };
   for (const TTriangle& T : Cases) EXPECT_TRUE(TRegion::FromTriangle(T.A, T.B, T.C).Empty());
@@ -473,14 +471,15 @@ TEST(RegionTest, LargeCoordinatesStayExact) {
   const std::vector<TTriangle> Huge{{{-Big, -Big}, {Big, -Big}, {-Big, Big}}};
   // Inside when the centre lies on or below the edge x + y = 0.
   const auto OnOrBelow = [](int32_t X, int32_t Y) { return int64_t{X} + Y + 1 <= 0; };
-  const TRect Windows[] = {{-3, -3, 3, 3}, {Big - 4, -Big, Big, -Big + 4}, {-Big, Big - 4, -Big + 4, Big},
-                           {-Big, -Big, -Big + 5, -Big + 5}};
+  const TRect Windows[] = {
+      {-3, -3, 3, 3}, {Big - 4, -Big, Big, -Big + 4}, {-Big, Big - 4, -Big + 4, Big}, {-Big, -Big, -Big + 5, -Big + 5}};
   for (const TRect& W : Windows) {
     const TRegion Part = TRegion::FromTriangles(Huge, W);
     EXPECT_EQ(TMask::Of(Part, W), TMask::Where(W, OnOrBelow)) << "window at " << W.Left << ", " << W.Top;
     EXPECT_FALSE(Part.Empty());
   }
-  const TRegion Round = TRegion::FromRoundRect({-Big, -Big, Big, Big}, Big + (Big - 1), Big + (Big - 1), {-4, -4, 4, 4});
+  const TRegion Round =
+      TRegion::FromRoundRect({-Big, -Big, Big, Big}, Big + (Big - 1), Big + (Big - 1), {-4, -4, 4, 4});
   EXPECT_EQ(Round, TRegion::FromRect({-4, -4, 4, 4}));
   // Its top-left corner is cut: the corner pixel's centre is far outside the
   // ellipse, the pixel half-way along the top edge is inside.

@@ -113,8 +113,8 @@ double WorstError(const TBitmap& Out, const std::vector<double>& Expected, std::
     for (int32_t X = 0; X < Out.Width(); ++X)
       for (int32_t C = 0; C < 4; ++C) {
         const size_t At = (static_cast<size_t>(Y) * Out.Width() + X) * 3 + C;
-        const double Error = C == 3 ? 256.0 * (Channel(Out.Pixel(X, Y), 3) != 0)
-                                    : std::fabs(Channel(Out.Pixel(X, Y), C) - Expected[At]);
+        const double Error =
+            C == 3 ? 256.0 * (Channel(Out.Pixel(X, Y), 3) != 0) : std::fabs(Channel(Out.Pixel(X, Y), C) - Expected[At]);
         if (Error > Worst) {
           Worst = Error;
           Where = "(" + std::to_string(X) + ", " + std::to_string(Y) + ") channel " + std::to_string(C);
@@ -157,9 +157,8 @@ TEST(ResampleTest, LevelsAgreeExactly) {
 
 TEST(ResampleTest, SameSizeIsAnExactCopy) {
   const TBitmap Source = test::NumberedBitmap(67, 45, test::kPictureBase);
-  test::ForEachLevel([&](TSimdLevel Level) {
-    EXPECT_EQ(test::FirstDifference(Resampled(Level, Source, 67, 45), Source), "");
-  });
+  test::ForEachLevel(
+      [&](TSimdLevel Level) { EXPECT_EQ(test::FirstDifference(Resampled(Level, Source, 67, 45), Source), ""); });
   TBitmap Out(67, 45);
   ResampleImage(Source, Out);
   EXPECT_EQ(test::FirstDifference(Out, Source), "");

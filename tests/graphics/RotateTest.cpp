@@ -42,12 +42,14 @@ TEST(RotateTest, RoundHalfEven) {
   struct TCase {
     double X, Expected;
   };
+  // clang-format off
   const TCase Cases[] = {
       {2.5, 2},      {3.5, 4},   {-2.5, -2},          {-3.5, -4},          {0.5, 0},
       {-0.5, 0},     {1.5, 2},   {2.4999999999, 2},   {2.5000000001, 3},   {-2.5000000001, -3},
       {7.0, 7},      {-7.0, -7}, {1e15 + 0.5, 1e15},  {1e15 + 1.5, 1e15 + 2}, {-123456789.5, -123456790},
       {0.49999999999999994, 0},  // the largest double below 0.5
   };
+  // clang-format on
   for (const TCase& C : Cases) EXPECT_EQ(RoundHalfEven(C.X), C.Expected) << C.X;
 }
 
@@ -78,6 +80,7 @@ TEST(RotateTest, HandWorkedAngles) {
     double Angle;
     int32_t Source[3][5][2];
   };
+  // clang-format off
   const TCase Cases[] = {
       {"no turn: a copy",
        0,
@@ -126,6 +129,7 @@ TEST(RotateTest, HandWorkedAngles) {
         {{-1, -1}, {2, 2}, {2, 1}, {2, 0}, {-1, -1}},
         {{-1, -1}, {3, 2}, {3, 1}, {3, 0}, {-1, -1}}}},
   };
+  // clang-format on
   const TBitmap Picture = NumberedBitmap(5, 3, kPictureBase);
   for (const TRotator& R : Rotators()) {
     for (const TCase& C : Cases) {
@@ -148,6 +152,7 @@ TEST(RotateTest, EighthTurnAboutTheCentre) {
   struct TCase {
     int32_t X, Y, SX, SY;  // SX < 0: keeps the screen
   };
+  // clang-format off
   const TCase Cases[] = {
       {3, 3, 3, 3},    // the pivot
       {4, 3, 4, 4},    // 0.71, 0.71
@@ -161,6 +166,7 @@ TEST(RotateTest, EighthTurnAboutTheCentre) {
       {6, 0, -1, 0},   // sx = 3 + 4.24
       {0, 6, -1, 0},   // sx = 3 - 4.24
   };
+  // clang-format on
   const TBitmap Picture = NumberedBitmap(7, 7, kPictureBase);
   for (const TRotator& R : Rotators()) {
     TBitmap Screen = NumberedBitmap(7, 7, kScreenBase);
@@ -188,7 +194,8 @@ TEST(RotateTest, TiesRoundToEven) {
   for (const TRotator& R : Rotators()) {
     TBitmap Screen = NumberedBitmap(11, 11, kScreenBase);
     R.Rotate(Screen, Picture, 5, 5, Angle);
-    for (int32_t Y = 0; Y < 11; ++Y) EXPECT_EQ(Screen.Pixel(5, Y), Picture.Pixel(SX[Y], SY[Y])) << R.Name << " row " << Y;
+    for (int32_t Y = 0; Y < 11; ++Y)
+      EXPECT_EQ(Screen.Pixel(5, Y), Picture.Pixel(SX[Y], SY[Y])) << R.Name << " row " << Y;
   }
 }
 
@@ -198,6 +205,7 @@ TEST(RotateTest, MatchesThePerPixelReference) {
     double Angle;
   };
   const double Pi = std::numbers::pi;
+  // clang-format off
   const TCase Cases[] = {
       {13, 9, 13, 9, 6, 4, Pi / 4},
       {13, 9, 13, 9, 6, 4, -Pi / 4},
@@ -218,6 +226,7 @@ TEST(RotateTest, MatchesThePerPixelReference) {
       {150, 110, 150, 110, 75, 55, Pi / 2},
       {64, 48, 64, 48, 2000000000, -2000000000, 0.5},  // a pivot far away
   };
+  // clang-format on
   const std::vector<TRotator> List = Rotators();
   for (const TCase& C : Cases) {
     const TBitmap Picture = NumberedBitmap(C.PictureW, C.PictureH, kPictureBase);
@@ -227,8 +236,8 @@ TEST(RotateTest, MatchesThePerPixelReference) {
       TBitmap Screen = NumberedBitmap(C.ScreenW, C.ScreenH, kScreenBase);
       R.Rotate(Screen, Picture, C.PX, C.PY, C.Angle);
       EXPECT_EQ(FirstDifference(Screen, Expected), "")
-          << R.Name << ": " << C.ScreenW << "x" << C.ScreenH << " / " << C.PictureW << "x" << C.PictureH
-          << " about " << C.PX << "," << C.PY << " by " << C.Angle;
+          << R.Name << ": " << C.ScreenW << "x" << C.ScreenH << " / " << C.PictureW << "x" << C.PictureH << " about "
+          << C.PX << "," << C.PY << " by " << C.Angle;
     }
   }
 }

@@ -59,8 +59,8 @@ inline std::vector<uint8_t> RedSquareShape() {
   W.U8(255);
   W.U8(0);
   W.U8(0);
-  W.U8(0);     // no line styles
-  W.U8(0x10);  // one fill bit, no line bits
+  W.U8(0);              // no line styles
+  W.U8(0x10);           // one fill bit, no line bits
   W.Bits(0b000101, 6);  // style change: fill style 1 and a move
   W.Bits(12, 5);
   W.SignedBits(500, 12);

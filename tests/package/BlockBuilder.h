@@ -34,17 +34,17 @@ struct TBlockBuilder {
 
   // A whole block of the given version. Every setting takes a distinct
   // value derived from its row number, so a field read from the wrong place shows.
-  static TBlockBuilder Package(uint32_t Version, const std::vector<TItem>& Show,
-                               const std::vector<TItem>& Music, std::vector<int32_t> Styles = {5, 127, 300},
-                               uint32_t FontCharset = 0xA2, uint32_t FontStyle = 5) {
+  static TBlockBuilder Package(uint32_t Version, const std::vector<TItem>& Show, const std::vector<TItem>& Music,
+                               std::vector<int32_t> Styles = {5, 127, 300}, uint32_t FontCharset = 0xA2,
+                               uint32_t FontStyle = 5) {
     TBlockBuilder B;
     B.Int(0xFFEEFFEE).Int(Version);
     B.Str("Name").Str("Author").Str("Rights").Str("http://x.test/").Str("a@b.test");
-    B.Int(8).Int(9).Int(10);                             // rows 8-10
+    B.Int(8).Int(9).Int(10);  // rows 8-10
     B.Str("Arial").Int(0x00112233).Int(FontCharset).Int(12).Int(FontStyle);
-    B.Int(12).Int(13);                                   // rows 12, 13
+    B.Int(12).Int(13);  // rows 12, 13
     for (int Row = 14; Row <= 24; ++Row) B.Int(Row);
-    B.Int(25);                                           // MusicInterval
+    B.Int(25);  // MusicInterval
     B.Int(26).Int(27).Int(28);
     B.Int(0x00ABCDEF).Int(30).Int(0x00FEDCBA).Int(0x00102030).Int(33);
     B.Str("back.jpg").Int(35).Int(36).Int(37).Int(38).Int(39);

@@ -17,8 +17,8 @@ TEST(FileFound, SearchesLikeADirectoryListing) {
   } Cases[] = {
       {Dir / "photo.jpg", true},
       {Dir / "missing.jpg", false},
-      {Dir / "folder", true},     // a folder is found
-      {Dir / "folder/", false},   // a name ending with a separator is not
+      {Dir / "folder", true},    // a folder is found
+      {Dir / "folder/", false},  // a name ending with a separator is not
       {Dir / "folder\\", false},
       {Dir / "*.jpg", true},
       {Dir / "ph?to.*", true},

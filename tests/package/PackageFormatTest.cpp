@@ -125,8 +125,7 @@ TEST(PackageFormat, OldVersionDerivesFileTypeAndWritesBackAsNewest) {
   Out.Settings.Row62 = 62;
   Out.Settings.Row63 = "r63";
   Show[0].FileType = ".avi";
-  EXPECT_EQ(EncodeSettingsBlock(Out.Settings, ShowList, MusicList),
-            TBlockBuilder::Package(0x10005, Show, {}).Bytes);
+  EXPECT_EQ(EncodeSettingsBlock(Out.Settings, ShowList, MusicList), TBlockBuilder::Package(0x10005, Show, {}).Bytes);
 }
 
 TEST(PackageFormat, WriterReproducesANewestBlockByteForByte) {
@@ -157,7 +156,7 @@ TEST(PackageFormat, StringRules) {
     std::string Held;
   } Cases[] = {
       {"", ""},
-      {std::string("ab\0cd", 5), "ab"},      // a zero ends the text
+      {std::string("ab\0cd", 5), "ab"},  // a zero ends the text
       {std::string(255, 'x'), std::string(255, 'x')},
       {std::string(300, 'y'), std::string(255, 'y')},  // clipped, stream stays in step
       {std::string(70000, 'z'), std::string(255, 'z')},
@@ -191,8 +190,7 @@ TEST(PackageFormat, StyleCountLimits) {
 
   Full.push_back(1);
   TDecodedPackage TooMany;
-  EXPECT_EQ(Decode(TBlockBuilder::Package(0x10005, {}, {}, Full).Bytes, TooMany).Status,
-            TDecodeStatus::BadStyleCount);
+  EXPECT_EQ(Decode(TBlockBuilder::Package(0x10005, {}, {}, Full).Bytes, TooMany).Status, TDecodeStatus::BadStyleCount);
 }
 
 // Overwrites the 4 bytes at Offset with a plain or complemented value.

@@ -107,11 +107,9 @@ TEST(ScreenSaverFile, FilesWithoutAPackage) {
     bool Result;
     bool StreamOpen;
   } Cases[] = {
-      {"no trailer", NoTrailer, false, true},
-      {"tiny file", {0xEE, 0xFF}, false, false},
+      {"no trailer", NoTrailer, false, true},  {"tiny file", {0xEE, 0xFF}, false, false},
       {"wrong magic", WrongMagic, true, true},  // a package with nothing in it
-      {"cut short", CutShort, false, false},
-      {"offset past the end", OffsetPastEnd, false, false},
+      {"cut short", CutShort, false, false},   {"offset past the end", OffsetPastEnd, false, false},
   };
   for (const TCase& C : Cases) {
     const std::string Path = Dir / C.Name;
@@ -146,9 +144,10 @@ TEST(ScreenSaverFile, CutShortReadLeavesNoHalfReadState) {
 TEST(ScreenSaverFile, DropsOnlyMissingOutsideFiles) {
   TTempDir Dir;
   test::WriteBytes(Dir / "here.jpg", {1});
-  std::vector<TBlockBuilder::TItem> Show = {
-      {1, "", Dir / "gone.jpg", ".jpg", -1}, {1, "", "gone.jpg", ".jpg", -2},
-      {1, "", Dir / "here.jpg", ".jpg", -1}, {1, "", "http://x.test/a.jpg", ".jpg", -5}};
+  std::vector<TBlockBuilder::TItem> Show = {{1, "", Dir / "gone.jpg", ".jpg", -1},
+                                            {1, "", "gone.jpg", ".jpg", -2},
+                                            {1, "", Dir / "here.jpg", ".jpg", -1},
+                                            {1, "", "http://x.test/a.jpg", ".jpg", -5}};
   test::WriteBytes(Dir / "p.pkg", TBlockBuilder::Package(0x10005, Show, Show).Bytes);
   TSingleFile P;
   ASSERT_TRUE(P.OpenFile(Dir / "p.pkg", false));
@@ -186,8 +185,11 @@ TEST(ScreenSaverFile, ExtractsAndLoadsStretches) {
   // Stretches outside the file are failures, never reads past its end.
   struct TCase {
     int32_t Size, Position;
-  } Outside[] = {{10, static_cast<int32_t>(File.size()) - 5}, {1, static_cast<int32_t>(File.size())},
-                 {-1, 0}, {10, -1}, {0x7FFFFFFF, 0x7FFFFFFF}};
+  } Outside[] = {{10, static_cast<int32_t>(File.size()) - 5},
+                 {1, static_cast<int32_t>(File.size())},
+                 {-1, 0},
+                 {10, -1},
+                 {0x7FFFFFFF, 0x7FFFFFFF}};
   for (const TCase& C : Outside) {
     Result = "x";
     P.ExtractToFile(Path, Dir / "fail.bin", Result, C.Size, C.Position);

@@ -36,6 +36,7 @@ int64_t NumberOf(const TSettingRow& Row, const TPackageSettings& S) {
 }
 
 // The fields of a settings block in the order it stores them.
+// clang-format off
 const char* const kBlockOrder[] = {
     "Magic", "Version", "ScreenSaverName", "AuthorName", "RightsNotice", "WebSite", "EMail", "DisableMouse",
     "DisableKeyPress", "CaptionLocation", "CaptionFont", "MediaPlayOrder", "ImageInterval", "ImageEnlargeFit",
@@ -46,6 +47,7 @@ const char* const kBlockOrder[] = {
     "BackgroundPictureMode", "Row38", "TransitionOrder", "TransitionStyles", "Note", "BannerPicture", "Row43", "Row44",
     "Row45", "Row46", "Row47", "ShowOptionPage", "ShowBanner", "Row50", "Row51", "Row52", "Row53", "Row54", "Row55",
     "BannerPictureSize", "BannerPicturePosition", "Row58", "Row59", "Row60", "Row61", "Row62", "Row63"};
+// clang-format on
 
 TEST(SettingsTable, RowsAreTheBlockFieldsInBlockOrder) {
   const auto Rows = SettingRows();
@@ -108,12 +110,12 @@ TEST(SettingsTable, AFreshPackageWritesTheDefaults) {
   TBlockBuilder B;
   B.Int(0xFFEEFFEE).Int(0x10005).Str("").Str("").Str("").Str("").Str("");
   B.Ints(3, 0).Str("MS Sans Serif").Int(0x80000008).Int(1).Int(8).Int(0);  // rows 8-10, caption font
-  B.Int(0).Int(15).Ints(11, 0).Int(5).Ints(3, 0);                           // rows 12-28: intervals 15 and 5
-  B.Int(0).Int(0).Int(0xFFFFFF).Int(0).Int(0);                              // rows 29-33
-  B.Str("").Int(0).Int(0).Int(1).Int(40).Int(0).Int(0);                     // rows 34-40
+  B.Int(0).Int(15).Ints(11, 0).Int(5).Ints(3, 0);                          // rows 12-28: intervals 15 and 5
+  B.Int(0).Int(0).Int(0xFFFFFF).Int(0).Int(0);                             // rows 29-33
+  B.Str("").Int(0).Int(0).Int(1).Int(40).Int(0).Int(0);                    // rows 34-40
   for (int Row = 41; Row <= 46; ++Row) B.Str("");
   B.Ints(9, 0).Int(0).Int(-1).Str("").Int(0).Int(0).Int(-1).Int(0).Str("");  // rows 47-63
-  B.Int(0).Int(0);                                                            // both lists empty
+  B.Int(0).Int(0);                                                           // both lists empty
   EXPECT_EQ(Encode(TPackageSettings{}), B.Bytes);
 }
 

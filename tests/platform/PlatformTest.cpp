@@ -156,9 +156,11 @@ class OpenUrlTest : public ::testing::Test {
     const std::string Script = Bin.Path() + "/xdg-open";
     WriteFile(Script,
               "#!/bin/sh\n"
-              "out='" + Out.Path() + "'/call.$$\n"
-              "{ printf '%s\\n' \"$#\"; for a in \"$@\"; do printf '%s\\0' \"$a\"; done; } > \"$out.part\"\n"
-              "mv \"$out.part\" \"$out\"\n");
+              "out='" +
+                  Out.Path() +
+                  "'/call.$$\n"
+                  "{ printf '%s\\n' \"$#\"; for a in \"$@\"; do printf '%s\\0' \"$a\"; done; } > \"$out.part\"\n"
+                  "mv \"$out.part\" \"$out\"\n");
     fs::permissions(Script, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
     const char* OldPath = std::getenv("PATH");
     Path = std::make_unique<TEnvGuard>("PATH", Bin.Path() + ":" + (OldPath ? OldPath : "/usr/bin:/bin"));
@@ -187,8 +189,7 @@ class OpenUrlTest : public ::testing::Test {
 };
 
 TEST_F(OpenUrlTest, HandsTheAddressOverAsOneUnchangedArgument) {
-  const std::string Address =
-      "http://example.com/a b/it's \"here\";rm -rf /tmp/x&y=$(id)|`id` *?\\ \n~end";
+  const std::string Address = "http://example.com/a b/it's \"here\";rm -rf /tmp/x&y=$(id)|`id` *?\\ \n~end";
   EXPECT_TRUE(OpenUrl(Address));
   ASSERT_TRUE(WaitForCall());
   const auto Recorded = Calls();

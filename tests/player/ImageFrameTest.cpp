@@ -140,7 +140,8 @@ TEST(ImagePreparer, EmbeddedOutsideAndFailing) {
     TRect B{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
     for (int32_t Y = 0; Y < 240; ++Y)
       for (int32_t X = 0; X < 320; ++X)
-        if (Frame.Pixel(X, Y) != kBack) B = {std::min(B.Left, X), std::min(B.Top, Y), std::max(B.Right, X + 1), std::max(B.Bottom, Y + 1)};
+        if (Frame.Pixel(X, Y) != kBack)
+          B = {std::min(B.Left, X), std::min(B.Top, Y), std::max(B.Right, X + 1), std::max(B.Bottom, Y + 1)};
     return B;
   }();
   EXPECT_EQ(Box, (TRect{128, 96, 192, 144}));  // centred at its own size

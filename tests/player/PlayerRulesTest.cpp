@@ -106,10 +106,10 @@ TEST(PlayOrder, RepeatRandomAndUnknown) {
 TEST(CaptionStyle, LocationsDockAndAlign) {
   using D = TCaptionDock;
   using A = TCaptionAlign;
-  const TCaptionPlace Expected[7] = {
-      {false, D::cdNone, A::caLeft}, {true, D::cdTop, A::caLeft},       {true, D::cdTop, A::caCenter},
-      {true, D::cdTop, A::caRight},  {true, D::cdBottom, A::caLeft},    {true, D::cdBottom, A::caCenter},
-      {true, D::cdBottom, A::caRight}};
+  const TCaptionPlace Expected[7] = {{false, D::cdNone, A::caLeft},  {true, D::cdTop, A::caLeft},
+                                     {true, D::cdTop, A::caCenter},  {true, D::cdTop, A::caRight},
+                                     {true, D::cdBottom, A::caLeft}, {true, D::cdBottom, A::caCenter},
+                                     {true, D::cdBottom, A::caRight}};
   for (uint8_t L = 0; L <= 6; ++L) {
     TCaptionPlace Place;
     ApplyCaptionLocation(L, Place);
@@ -124,11 +124,11 @@ TEST(CaptionStyle, LocationsDockAndAlign) {
 }
 
 TEST(CaptionStyle, FontColoursAndSizes) {
-  EXPECT_EQ(FontColorPixel(0x0000FF), RGBPixel(255, 0, 0));     // stored as 0x00BBGGRR
+  EXPECT_EQ(FontColorPixel(0x0000FF), RGBPixel(255, 0, 0));  // stored as 0x00BBGGRR
   EXPECT_EQ(FontColorPixel(0xFF8000), RGBPixel(0, 128, 255));
-  EXPECT_EQ(FontColorPixel(0x80000008), RGBPixel(0, 0, 0));     // window text
+  EXPECT_EQ(FontColorPixel(0x80000008), RGBPixel(0, 0, 0));        // window text
   EXPECT_EQ(FontColorPixel(0x80000005), RGBPixel(255, 255, 255));  // window
-  EXPECT_EQ(FontColorPixel(0x800000FF), RGBPixel(0, 0, 0));     // no such system colour
+  EXPECT_EQ(FontColorPixel(0x800000FF), RGBPixel(0, 0, 0));        // no such system colour
   struct {
     int32_t Size, Pixels;
   } Sizes[] = {{8, 11}, {12, 16}, {20, 27}, {0, 11}, {-14, 14}, {1, 1}, {100000, 2048}, {INT32_MIN, 2048}};

@@ -60,8 +60,8 @@ void Fill(TItemList& List, const std::string& Kinds) {
 
 // Runs Script ("start", "tick", "finish K MS", "fail K", "stop") and
 // returns the log of everything asked of the host and the presenters.
-TLog Play(const std::string& Kinds, uint8_t Order, const std::string& Presenters, const std::vector<std::string>& Script,
-         uint32_t Seed = 1) {
+TLog Play(const std::string& Kinds, uint8_t Order, const std::string& Presenters,
+          const std::vector<std::string>& Script, uint32_t Seed = 1) {
   TItemList List;
   Fill(List, Kinds);
   TRecordingHost Host;
@@ -79,12 +79,18 @@ TLog Play(const std::string& Kinds, uint8_t Order, const std::string& Presenters
     int Kind = 0;
     uint32_t Ms = 0;
     In >> Verb >> Kind >> Ms;
-    if (Verb == "start") Sequencer.Start();
-    else if (Verb == "tick") Sequencer.Tick();
-    else if (Verb == "stop") Sequencer.Stop();
-    else if (Verb == "finish") Host.Presenters.at(static_cast<uint8_t>(Kind))->Finish(Ms);
-    else if (Verb == "fail") Host.Presenters.at(static_cast<uint8_t>(Kind))->Fail();
-    else ADD_FAILURE() << "unknown step " << Step;
+    if (Verb == "start")
+      Sequencer.Start();
+    else if (Verb == "tick")
+      Sequencer.Tick();
+    else if (Verb == "stop")
+      Sequencer.Stop();
+    else if (Verb == "finish")
+      Host.Presenters.at(static_cast<uint8_t>(Kind))->Finish(Ms);
+    else if (Verb == "fail")
+      Host.Presenters.at(static_cast<uint8_t>(Kind))->Fail();
+    else
+      ADD_FAILURE() << "unknown step " << Step;
   }
   return Host.Log;
 }
@@ -100,35 +106,58 @@ TEST(Sequencer, EventSequences) {
   } Cases[] = {
       {"an empty list never starts", "", 0, "1", {"start", "tick"}, {}},
       {"list order wraps; the finished item's pause arms the next tick; the next item is hinted",
-       "11", 0, "1",
+       "11",
+       0,
+       "1",
        {"start", "tick", "finish 1 300", "tick", "finish 1 200", "tick"},
        {"arm 1", "disarm", "caption 0", "bringup 1", "start #0 1", "arm 300", "prefetch #1 1", "disarm", "caption 1",
         "start #1 1", "arm 200", "prefetch #0 1", "disarm", "caption 0", "start #0 1"}},
-      {"a change of kind retires the previous presenter and brings up the new one", "12", 0, "1 2",
+      {"a change of kind retires the previous presenter and brings up the new one",
+       "12",
+       0,
+       "1 2",
        {"start", "tick", "finish 1 5", "tick", "finish 2 10", "tick"},
-       {"arm 1", "disarm", "caption 0", "bringup 1", "start #0 1", "arm 5", "prefetch #1 2", "disarm", "caption 1",
-        "stop 1", "hide 1", "bringup 2", "start #1 2", "arm 10", "prefetch #0 1", "disarm", "caption 0", "stop 2",
-        "hide 2", "bringup 1", "start #0 1"}},
-      {"a kind without presenter, or with one not available here, is passed over after a pause", "132", 0, "1 2-",
+       {"arm 1",         "disarm",    "caption 0", "bringup 1", "start #0 1", "arm 5",      "prefetch #1 2",
+        "disarm",        "caption 1", "stop 1",    "hide 1",    "bringup 2",  "start #1 2", "arm 10",
+        "prefetch #0 1", "disarm",    "caption 0", "stop 2",    "hide 2",     "bringup 1",  "start #0 1"}},
+      {"a kind without presenter, or with one not available here, is passed over after a pause",
+       "132",
+       0,
+       "1 2-",
        {"start", "tick", "finish 1 7", "tick", "tick", "tick"},
        {"arm 1", "disarm", "caption 0", "bringup 1", "start #0 1", "arm 7", "disarm", "caption 1", "stop 1", "hide 1",
         "arm 500", "disarm", "caption 2", "arm 500", "disarm", "caption 0", "bringup 1", "start #0 1"}},
-      {"an unknown kind shows its caption and is passed over", "9", 0, "1",
+      {"an unknown kind shows its caption and is passed over",
+       "9",
+       0,
+       "1",
        {"start", "tick", "tick"},
        {"arm 1", "disarm", "caption 0", "arm 500", "disarm", "caption 0", "arm 500"}},
-      {"a failed item is passed over after a pause", "1", 0, "1",
+      {"a failed item is passed over after a pause",
+       "1",
+       0,
+       "1",
        {"start", "tick", "fail 1", "tick"},
        {"arm 1", "disarm", "caption 0", "bringup 1", "start #0 1", "arm 500", "prefetch #0 1", "disarm", "caption 0",
         "start #0 1"}},
-      {"an outcome counts once, and a tick while an item is in progress does nothing", "1", 0, "1",
+      {"an outcome counts once, and a tick while an item is in progress does nothing",
+       "1",
+       0,
+       "1",
        {"start", "tick", "tick", "finish 1 9", "finish 1 9", "fail 1"},
        {"arm 1", "disarm", "caption 0", "bringup 1", "start #0 1", "arm 9", "prefetch #0 1"}},
-      {"stop ends the current item and takes no outcome or tick after", "1", 0, "1",
+      {"stop ends the current item and takes no outcome or tick after",
+       "1",
+       0,
+       "1",
        {"start", "tick", "stop", "finish 1 9", "tick", "start"},
        {"arm 1", "disarm", "caption 0", "bringup 1", "start #0 1", "disarm", "stop 1"}},
       // The index never moves from -1: an index outside the list fetches an
       // empty record (kind 0), which has no presenter.
-      {"an order that is neither list nor random stays where it is", "11", 7, "1",
+      {"an order that is neither list nor random stays where it is",
+       "11",
+       7,
+       "1",
        {"start", "tick", "tick"},
        {"arm 1", "disarm", "caption ", "arm 500", "disarm", "caption ", "arm 500"}},
   };

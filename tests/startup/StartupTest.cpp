@@ -9,8 +9,8 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/MediaEngines.h"
 #include "package/ScreenSaverFile.h"
+#include "platform/MediaEngines.h"
 #include "startup/Startup.h"
 #include "support/EnvGuard.h"
 #include "support/Files.h"
@@ -43,7 +43,9 @@ class StartupTest : public ::testing::Test {
 TEST_F(StartupTest, FileWithoutPackage) {
   TScratchFolder Home;
   const std::string Program = Home.Path() + "/saver";
-  WriteFile(Program, std::string("\x7f" "ELF not really a program, and no package behind it", 50));
+  WriteFile(Program, std::string("\x7f"
+                                 "ELF not really a program, and no package behind it",
+                                 50));
 
   StartupAcquire(Program);
   ASSERT_NE(Package, nullptr);
@@ -105,7 +107,8 @@ TEST_F(StartupTest, ApplicationHooksRunInOrderAroundThePackage) {
       [&] { Calls.push_back(Package == nullptr ? "init" : "init with package"); },
       [&](uint8_t Mode) {
         // The window is made with everything it reads in place.
-        Calls.push_back("window " + std::to_string(Mode) + (Package != nullptr && fs::is_directory(TempFolder) ? " ready" : ""));
+        Calls.push_back("window " + std::to_string(Mode) +
+                        (Package != nullptr && fs::is_directory(TempFolder) ? " ready" : ""));
       },
       [&] { Calls.push_back("run"); },
       [&] { Calls.push_back(Package != nullptr ? "finalize before close" : "finalize after close"); },

@@ -72,8 +72,8 @@ void TProcess::Signal(int Number) {
   if (Running()) ::kill(FPid, Number);
 }
 
-int RunCommand(const std::vector<std::string>& Argv, const std::map<std::string, std::string>& Env,
-               int Milliseconds, const std::string& OutputFile) {
+int RunCommand(const std::vector<std::string>& Argv, const std::map<std::string, std::string>& Env, int Milliseconds,
+               const std::string& OutputFile) {
   TProcess P(Argv, Env, OutputFile);
   const std::optional<int> Code = P.Wait(Milliseconds);
   if (!Code) throw std::runtime_error(Argv[0] + " did not finish in time");

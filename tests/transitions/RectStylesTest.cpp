@@ -15,8 +15,8 @@ std::string Describe(const TRect& R) {
 }
 
 std::string Describe(const TRectCopy& C) {
-  const char* Arrow = C.MirrorX ? (C.MirrorY ? " <-mirror-xy- " : " <-mirror-x- ")
-                                : (C.MirrorY ? " <-mirror-y- " : " <- ");
+  const char* Arrow =
+      C.MirrorX ? (C.MirrorY ? " <-mirror-xy- " : " <-mirror-x- ") : (C.MirrorY ? " <-mirror-y- " : " <- ");
   return Describe(C.Dest) + Arrow + Describe(C.Src);
 }
 
@@ -66,6 +66,7 @@ TRectFrame Expected(const TFrameCase& Case) {
 // 101 x 61 picture with X = 50, Y = 30, where the odd halves show whether
 // ÷ truncates toward zero.
 const std::vector<TFrameCase>& WorkedFrames() {
+  // clang-format off
   static const std::vector<TFrameCase> Cases = {
       {"fold left P25", 14, Picture1024(25), {MirrorX({256, 0, 358, 768}, {358, 0, 460, 768})}, Same({0, 0, 256, 768})},
       {"fold left P10 (half the uncovered part)", 14, Picture1024(10),
@@ -138,6 +139,7 @@ const std::vector<TFrameCase>& WorkedFrames() {
       {"odd two-sided squeeze vertical", 30, Extents(101, 61, 50, 30), {Copy({0, 0, 101, 16}, {0, 0, 101, 31})},
        Copy({0, 45, 101, 61}, {0, 30, 101, 61})},
   };
+  // clang-format on
   return Cases;
 }
 
@@ -158,8 +160,8 @@ TEST(RectStylesTest, FoldSizeFollowsTheThreeRanges) {
     int32_t Fold;
   };
   // W = 1000: W ÷ 5 = 200, W ÷ 10 = 100. H = 500: H ÷ 5 = 100, H ÷ 10 = 50.
-  const TCase Widths[] = {{0, 0}, {1, 0}, {3, 1}, {199, 99}, {200, 100}, {500, 100},
-                          {800, 100}, {801, 99}, {998, 1}, {999, 0}, {1000, 0}};
+  const TCase Widths[] = {{0, 0},     {1, 0},    {3, 1},   {199, 99}, {200, 100}, {500, 100},
+                          {800, 100}, {801, 99}, {998, 1}, {999, 0},  {1000, 0}};
   const TCase Heights[] = {{0, 0}, {5, 2}, {99, 49}, {100, 50}, {400, 50}, {401, 49}, {497, 1}, {500, 0}};
   for (const TCase& C : Widths) {
     SCOPED_TRACE("X = " + std::to_string(C.Extent));
@@ -221,8 +223,8 @@ TEST(RectStylesTest, RectanglesNeverTurnInsideOut) {
         ASSERT_GE(F.ExtraCount, 0);
         ASSERT_LE(F.ExtraCount, 3);
         for (const TRectCopy& C : AllCopies(F)) {
-          SCOPED_TRACE(std::to_string(Size.W) + "x" + std::to_string(Size.H) + " P " + std::to_string(P) +
-                       " style " + std::to_string(Style) + ": " + Describe(C));
+          SCOPED_TRACE(std::to_string(Size.W) + "x" + std::to_string(Size.H) + " P " + std::to_string(P) + " style " +
+                       std::to_string(Style) + ": " + Describe(C));
           EXPECT_GE(C.Dest.Width(), 0);
           EXPECT_GE(C.Dest.Height(), 0);
           EXPECT_GE(C.Src.Width(), 0);
@@ -245,8 +247,8 @@ TEST(RectStylesTest, SourcesStayInsideThePicture) {
       for (int Style = kFirstRectStyle; Style <= kLastRectStyle; ++Style) {
         if (IsSmear(Style) && !SmearFits) continue;
         for (const TRectCopy& C : AllCopies(Compute(Style, G))) {
-          SCOPED_TRACE(std::to_string(Size.W) + "x" + std::to_string(Size.H) + " P " + std::to_string(P) +
-                       " style " + std::to_string(Style) + ": " + Describe(C));
+          SCOPED_TRACE(std::to_string(Size.W) + "x" + std::to_string(Size.H) + " P " + std::to_string(P) + " style " +
+                       std::to_string(Style) + ": " + Describe(C));
           EXPECT_TRUE(Contains(Full, C.Src));
         }
       }
@@ -314,6 +316,7 @@ TEST(RectStylesTest, InPlaceCopiesAreUnscaled) {
     bool ExtrasInPlace;
     bool FinalInPlace;
   };
+  // clang-format off
   const TCase Cases[] = {
       {5, false, true},  {6, false, true},  {11, false, true}, {12, true, true},  {14, false, true},
       {15, false, true}, {16, true, false}, {17, true, false}, {22, false, true}, {23, false, true},
@@ -321,6 +324,7 @@ TEST(RectStylesTest, InPlaceCopiesAreUnscaled) {
       {34, true, false}, {43, false, true}, {44, false, true}, {45, false, true}, {46, false, true},
       {53, false, true}, {54, true, true},  {55, true, true},
   };
+  // clang-format on
   for (const TSize Size : kSizes) {
     for (int32_t P = 0; P <= 100; P += 3) {
       const TFrameGeometry G = TFrameGeometry::Make(Size.W, Size.H, P, 4);
@@ -351,9 +355,11 @@ TEST(RectStylesTest, CentredSpansAreCentred) {
     bool Horizontal;
     bool Vertical;
   };
+  // clang-format off
   const TCase Cases[] = {{9, true, true, false},   {10, false, true, false}, {11, false, true, false},
                          {26, true, false, true},  {27, false, false, true}, {28, false, false, true},
                          {51, true, true, true},   {52, false, true, true},  {53, false, true, true}};
+  // clang-format on
   for (const TSize Size : kSizes) {
     for (int32_t P = 0; P <= 100; ++P) {
       const TFrameGeometry G = TFrameGeometry::Make(Size.W, Size.H, P, 4);
@@ -470,6 +476,7 @@ TEST(RectStylesTest, OppositeEdgeAndCornerStylesAreMirrorImages) {
     bool FlipX;
     bool FlipY;
   };
+  // clang-format off
   const TPair Pairs[] = {
       // left and right edges
       {1, 2, true, false}, {3, 4, true, false}, {5, 6, true, false}, {7, 8, true, false},
@@ -486,6 +493,7 @@ TEST(RectStylesTest, OppositeEdgeAndCornerStylesAreMirrorImages) {
       // zoom 47 TL, 48 BL, 49 BR, 50 TR
       {47, 50, true, false}, {48, 49, true, false}, {47, 48, false, true}, {49, 50, false, true}, {47, 49, true, true},
   };
+  // clang-format on
   for (const TFrameGeometry& G : SymmetryGeometries()) {
     for (const TPair& Pair : Pairs) {
       SCOPED_TRACE(std::to_string(G.W) + "x" + std::to_string(G.H) + " X " + std::to_string(G.X) + " Y " +
@@ -506,6 +514,7 @@ TEST(RectStylesTest, InPlaceMultiPartStylesAreSymmetric) {
     bool FlipX;
     bool FlipY;
   };
+  // clang-format off
   const TCase Cases[] = {
       {12, 0, kFinal, true, false},  // left strip and right strip
       {29, 0, kFinal, false, true},  // top strip and bottom strip
@@ -515,6 +524,7 @@ TEST(RectStylesTest, InPlaceMultiPartStylesAreSymmetric) {
       {55, 1, 2, true, false},       // bottom-left and bottom-right corners
       {55, 0, 1, false, true},       // top-left and bottom-left corners
   };
+  // clang-format on
   for (const TFrameGeometry& G : SymmetryGeometries()) {
     for (const TCase& C : Cases) {
       SCOPED_TRACE(std::to_string(G.W) + "x" + std::to_string(G.H) + " X " + std::to_string(G.X) + " Y " +

@@ -423,8 +423,8 @@ TEST(RegionStylesTest, PieceStylesMatchTheirPieces) {
           const TRegion Expected = Reference(G, Redraw);
           TRegion Region;
           const bool Built = BuildRegionStyle(Style, G, Random, Region);
-          ASSERT_EQ(Region, Expected) << "style " << Style << " " << Pic.W << " x " << Pic.H << " P " << P
-                                      << " frame " << Frame;
+          ASSERT_EQ(Region, Expected) << "style " << Style << " " << Pic.W << " x " << Pic.H << " P " << P << " frame "
+                                      << Frame;
           EXPECT_EQ(Built, Style != 127 || !Expected.Empty());
         }
       }
@@ -457,6 +457,7 @@ TPixelTest TrianglePixels(std::function<std::vector<TTriangle>(const TFrameGeome
 }
 
 // The shape styles written out a second time, apart from the table.
+// clang-format off
 std::vector<std::pair<int, TPixelTest>> ShapeStyles() {
   using G_ = const TFrameGeometry&;
   std::vector<std::pair<int, TPixelTest>> L;
@@ -518,11 +519,10 @@ std::vector<std::pair<int, TPixelTest>> ShapeStyles() {
                })});
   return L;
 }
+// clang-format on
 
 TEST(RegionStylesTest, ShapeStylesFollowThePixelRule) {
-  const struct {
-    int32_t W, H;
-  } Pictures[] = {{64, 48}, {48, 64}, {37, 23}, {120, 120}};
+  const struct { int32_t W, H; } Pictures[] = {{64, 48}, {48, 64}, {37, 23}, {120, 120}};
   const int32_t Progress[] = {0, 3, 13, 25, 50, 64, 77, 90, 100};
   for (const auto& [Style, Inside] : ShapeStyles()) {
     for (const auto& Pic : Pictures) {
@@ -534,8 +534,7 @@ TEST(RegionStylesTest, ShapeStylesFollowThePixelRule) {
         for (int32_t Y = 0; Y < G.H; ++Y)
           for (int32_t X = 0; X < G.W; ++X)
             ASSERT_EQ(Region.Contains(X, Y), Inside(G, X, Y))
-                << "style " << Style << " " << G.W << " x " << G.H << " P " << P << " pixel (" << X << ", " << Y
-                << ")";
+                << "style " << Style << " " << G.W << " x " << G.H << " P " << P << " pixel (" << X << ", " << Y << ")";
       }
     }
   }
@@ -585,8 +584,8 @@ TEST(RegionStylesTest, EveryStyleEndsWithTheWholePicture) {
 TEST(RegionStylesTest, DeterministicStylesStartEmpty) {
   const TFrameGeometry G = Frame1024(0);
   for (int Style : RegionStyleNumbers()) {
-    const bool Random = (Style >= 65 && Style <= 68) || (Style >= 76 && Style <= 79) ||
-                        (Style >= 100 && Style <= 109) || Style >= 123;
+    const bool Random =
+        (Style >= 65 && Style <= 68) || (Style >= 76 && Style <= 79) || (Style >= 100 && Style <= 109) || Style >= 123;
     if (Random) continue;
     EXPECT_TRUE(Build(Style, G).Empty()) << "style " << Style;
   }
@@ -638,11 +637,9 @@ TEST(RegionStylesTest, RandomStylesDrawAfreshInEveryFrame) {
 
 // Styles without randomness only ever add pixels as the progress grows.
 TEST(RegionStylesTest, DeterministicStylesGrow) {
-  const int Styles[] = {58, 59, 60, 61, 62, 63, 64, 69,  70,  71,  72,  73,  74,  75,  80,  81,  82,  83, 86, 87,
-                        88, 89, 90, 91, 92, 93, 94, 95,  96,  97,  98,  99,  110, 111, 112, 113, 114, 115, 116, 117};
-  const struct {
-    int32_t W, H, Step;
-  } Pictures[] = {{97, 61, 4}, {61, 97, 9}};
+  const int Styles[] = {58, 59, 60, 61, 62, 63, 64, 69, 70, 71, 72, 73, 74,  75,  80,  81,  82,  83,  86,  87,
+                        88, 89, 90, 91, 92, 93, 94, 95, 96, 97, 98, 99, 110, 111, 112, 113, 114, 115, 116, 117};
+  const struct { int32_t W, H, Step; } Pictures[] = {{97, 61, 4}, {61, 97, 9}};
   for (int Style : Styles) {
     for (const auto& Pic : Pictures) {
       TRegion Before;

@@ -96,7 +96,7 @@ TEST(TransitionView, EndsShowingThePictureOrTheOldScreen) {
     bool Reverse;
     TPixel Shown;
   } Cases[] = {{5, false, kNew}, {51, false, kNew}, {64, false, kNew}, {118, false, kNew}, {121, false, kNew},
-               {5, true, kOld},  {99, true, kOld},  {0, false, kNew}, {200, false, kOld}};
+               {5, true, kOld},  {99, true, kOld},  {0, false, kNew},  {200, false, kOld}};
   for (const TCase& C : Cases) {
     TFakeTransitionView View;
     PaintOld(View, 40, 30);

@@ -22,9 +22,11 @@ const char* const kUsage =
 
 int main(int argc, char** argv) {
   using namespace kinora::pkg;
-  const std::map<std::string, void (*)(const TArgs&, std::ostream&)> Commands = {
-      {"info", CommandInfo}, {"build", CommandBuild}, {"extract", CommandExtract},
-      {"set", CommandSet},   {"rehost", CommandRehost}};
+  const std::map<std::string, void (*)(const TArgs&, std::ostream&)> Commands = {{"info", CommandInfo},
+                                                                                 {"build", CommandBuild},
+                                                                                 {"extract", CommandExtract},
+                                                                                 {"set", CommandSet},
+                                                                                 {"rehost", CommandRehost}};
   if (argc < 2 || !Commands.count(argv[1])) {
     std::cerr << kUsage;
     return 1;

@@ -21,8 +21,8 @@ void OpenPackage(TScreenSaverFile& Package, const std::string& FileName, bool Wr
   const bool Ok = StartsWithSignature(FileName) ? Package.OpenFile(FileName, Writable) : Package.OpenAttached(FileName);
   // A wrong signature inside a good trailer opens with defaults; a tool
   // reports it instead of showing an empty package.
-  if (!Ok || !Package.LastError.empty()) throw EToolError(Package.LastError.empty() ? "cannot open " + FileName
-                                                                                  : Package.LastError);
+  if (!Ok || !Package.LastError.empty())
+    throw EToolError(Package.LastError.empty() ? "cannot open " + FileName : Package.LastError);
 }
 
 bool IsAttached(const TScreenSaverFile& Package) { return Package.SettingsOffset >= 0; }

@@ -19,8 +19,7 @@ int64_t Integer(const json& Value, const std::string& Key, int64_t Low, int64_t 
   if (!Value.is_number_integer()) throw EToolError(Key + " must be an integer");
   int64_t V = Value.is_number_unsigned() ? static_cast<int64_t>(std::min<uint64_t>(Value.get<uint64_t>(), INT64_MAX))
                                          : Value.get<int64_t>();
-  if (V < Low || V > High)
-    throw EToolError(Key + " must lie in " + std::to_string(Low) + ".." + std::to_string(High));
+  if (V < Low || V > High) throw EToolError(Key + " must lie in " + std::to_string(Low) + ".." + std::to_string(High));
   return V;
 }
 
@@ -99,18 +98,21 @@ void JsonToSetting(const json& Value, const TSettingRow& Row, uint8_t Charset, T
 
 TFont JsonToFont(const json& Json, TFont F) {
   if (!Json.is_object()) throw EToolError("CaptionFont must be an object");
-  if (Json.contains("Charset")) F.Charset = static_cast<uint8_t>(Integer(Json["Charset"], "CaptionFont.Charset", 0, 255));
+  if (Json.contains("Charset"))
+    F.Charset = static_cast<uint8_t>(Integer(Json["Charset"], "CaptionFont.Charset", 0, 255));
   if (Json.contains("Name")) F.Name = Text(Json["Name"], "CaptionFont.Name", F.Charset);
-  if (Json.contains("Color")) F.Color = static_cast<uint32_t>(Integer(Json["Color"], "CaptionFont.Color", 0, UINT32_MAX));
-  if (Json.contains("Size")) F.Size = static_cast<int32_t>(Integer(Json["Size"], "CaptionFont.Size", INT32_MIN, INT32_MAX));
+  if (Json.contains("Color"))
+    F.Color = static_cast<uint32_t>(Integer(Json["Color"], "CaptionFont.Color", 0, UINT32_MAX));
+  if (Json.contains("Size"))
+    F.Size = static_cast<int32_t>(Integer(Json["Size"], "CaptionFont.Size", INT32_MIN, INT32_MAX));
   if (Json.contains("Style")) F.Style = static_cast<uint32_t>(Integer(Json["Style"], "CaptionFont.Style", 0, 15));
   return F;
 }
 
 TItemRecord JsonToItem(const json& Json, uint8_t Charset, const std::string& Where) {
   if (!Json.is_object()) throw EToolError(Where + " must be an object");
-  static const std::set<std::string> kItemKeys = {"Kind",  "Caption", "FileName", "FileType", "Location",
-                                                  "Size",  "Width",   "Height",   "Reserved", "Source"};
+  static const std::set<std::string> kItemKeys = {"Kind", "Caption", "FileName", "FileType", "Location",
+                                                  "Size", "Width",   "Height",   "Reserved", "Source"};
   for (const auto& [Key, Value] : Json.items())
     if (!kItemKeys.count(Key)) throw EToolError(Where + " has an unknown key " + Key);
   TItemRecord Item;

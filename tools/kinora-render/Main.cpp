@@ -150,8 +150,8 @@ int Transition(const std::map<std::string, std::string>& O) {
 
 int Gallery(const std::map<std::string, std::string>& O) {
   int W = 96, H = 72;
-  if (auto It = O.find("--size"); It != O.end() && (std::sscanf(It->second.c_str(), "%dx%d", &W, &H) != 2 ||
-                                                    W < 16 || H < 12 || W > 1024 || H > 768))
+  if (auto It = O.find("--size"); It != O.end() && (std::sscanf(It->second.c_str(), "%dx%d", &W, &H) != 2 || W < 16 ||
+                                                    H < 12 || W > 1024 || H > 768))
     throw TUsageError("--size needs WxH between 16x12 and 1024x768");
   const int Progresses[] = {25, 50, 75};
   const int PerRow = 8, Label = 16, Gap = 6;
@@ -167,8 +167,7 @@ int Gallery(const std::map<std::string, std::string>& O) {
   TBitmap Screen;
   for (int Style = 0; Style < 128; ++Style) {
     const int X0 = Gap + (Style % PerRow) * (CellW + Gap), Y0 = Gap + (Style / PerRow) * (CellH + Gap);
-    Painter.drawText(X0, Y0, CellW, Label, Qt::AlignLeft | Qt::AlignVCenter,
-                     QString("%1   (25, 50, 75 %)").arg(Style));
+    Painter.drawText(X0, Y0, CellW, Label, Qt::AlignLeft | Qt::AlignVCenter, QString("%1   (25, 50, 75 %)").arg(Style));
     for (int I = 0; I < 3; ++I) {
       TRandom Random(static_cast<uint32_t>(Style));
       ComposeTransitionFrame(Old, New, Style, Progresses[I], 4, Random, Screen);

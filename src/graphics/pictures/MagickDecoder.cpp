@@ -20,13 +20,11 @@ constexpr unsigned kMaxFrames = 64;
 // stays allowed: coders read files beside a picture (a CUT's palette) and
 // the library keeps temporary files.
 MagickPassFail ConfirmAccess(const MagickLib::ConfirmAccessMode Mode, const char* /*Path*/,
-                                        MagickLib::ExceptionInfo* /*Exception*/) {
+                             MagickLib::ExceptionInfo* /*Exception*/) {
   switch (Mode) {
     case MagickLib::FileReadConfirmAccessMode:
-    case MagickLib::FileWriteConfirmAccessMode:
-      return MagickPass;
-    default:
-      return MagickFail;
+    case MagickLib::FileWriteConfirmAccessMode: return MagickPass;
+    default: return MagickFail;
   }
 }
 
@@ -83,7 +81,8 @@ bool ReadFrame(const Magick::Blob& Blob, const TMagickRequest& Request, unsigned
 Magick::Image ReadPicture(const Magick::Blob& Blob, const TMagickRequest& Request) {
   Magick::Image Best;
   const unsigned First = Request.Frames == TMagickFrames::Numbered ? Request.Frame : 0;
-  if (!ReadFrame(Blob, Request, First, Best)) throw EPictureError(CoderMessage(Request.Coder, "the file holds no picture"));
+  if (!ReadFrame(Blob, Request, First, Best))
+    throw EPictureError(CoderMessage(Request.Coder, "the file holds no picture"));
   if (Request.Frames != TMagickFrames::Largest) return Best;
   for (unsigned Index = 1; Index < kMaxFrames; ++Index) {
     Magick::Image Frame;

@@ -67,7 +67,8 @@ void GotoValue(TSwfClip& Clip, const TSwfValue& Value, int32_t Bias) {
 
 class TActionBlock {
  public:
-  TActionBlock(TSwfClip& Self, TSwfRunContext& Context) : FSelf(Self), FContext(Context), FTarget(Self.shared_from_this()) {}
+  TActionBlock(TSwfClip& Self, TSwfRunContext& Context)
+      : FSelf(Self), FContext(Context), FTarget(Self.shared_from_this()) {}
 
   void Run(const std::vector<TSwfAction>& Actions) {
     for (const TSwfAction& Action : Actions) {
@@ -95,12 +96,8 @@ class TActionBlock {
       case TSwfAction::Stop: return FTarget->Stop();
       case TSwfAction::NextFrame: return FTarget->NextFrame();
       case TSwfAction::PreviousFrame: return FTarget->PreviousFrame();
-      case TSwfAction::GotoFrame:
-        FTarget->GotoFrame(Action.Frame);
-        return FTarget->Stop();
-      case TSwfAction::GotoLabel:
-        FTarget->GotoLabel(Action.Name);
-        return FTarget->Stop();
+      case TSwfAction::GotoFrame: FTarget->GotoFrame(Action.Frame); return FTarget->Stop();
+      case TSwfAction::GotoLabel: FTarget->GotoLabel(Action.Name); return FTarget->Stop();
       default: return;
     }
   }
@@ -109,8 +106,10 @@ class TActionBlock {
     const TSwfValue Value = Pop();
     if (!FTarget) return;
     GotoValue(*FTarget, Value, Action.SceneBias);
-    if (Action.PlayAfter) FTarget->Play();
-    else FTarget->Stop();
+    if (Action.PlayAfter)
+      FTarget->Play();
+    else
+      FTarget->Stop();
   }
 
   void Push(const std::vector<TSwfValue>& Values) {

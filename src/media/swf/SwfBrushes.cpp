@@ -18,7 +18,8 @@ uint8_t Channel(uint8_t Value, double Mul, int32_t Add) {
 }
 
 void SetStops(QGradient& Gradient, const TSwfGradient& From, const TSwfColorTransform& Transform) {
-  for (const TSwfGradientStop& Stop : From.Stops) Gradient.setColorAt(Stop.Ratio / 255.0, ToQColor(Stop.Color, Transform));
+  for (const TSwfGradientStop& Stop : From.Stops)
+    Gradient.setColorAt(Stop.Ratio / 255.0, ToQColor(Stop.Color, Transform));
   switch (From.SpreadMode) {
     case 1: Gradient.setSpread(QGradient::ReflectSpread); break;
     case 2: Gradient.setSpread(QGradient::RepeatSpread); break;
@@ -75,7 +76,9 @@ QColor ToQColor(const TSwfColor& Color, const TSwfColorTransform& Transform) {
   return QColor(C.R, C.G, C.B, C.A);
 }
 
-bool IsBitmapFill(TSwfFillKind Kind) { return static_cast<uint8_t>(Kind) >= 0x40 && static_cast<uint8_t>(Kind) <= 0x43; }
+bool IsBitmapFill(TSwfFillKind Kind) {
+  return static_cast<uint8_t>(Kind) >= 0x40 && static_cast<uint8_t>(Kind) <= 0x43;
+}
 bool IsSmoothedBitmapFill(TSwfFillKind Kind) {
   return Kind == TSwfFillKind::RepeatingBitmap || Kind == TSwfFillKind::ClippedBitmap;
 }
@@ -95,7 +98,8 @@ QBrush GradientOrSolidBrush(const TSwfFillStyle& Fill, const TSwfColorTransform&
     }
     case TSwfFillKind::RadialGradient:
     case TSwfFillKind::FocalGradient: {
-      const double Focal = Fill.Kind == TSwfFillKind::FocalGradient ? std::clamp(Fill.Gradient.FocalPoint, -1.0, 1.0) : 0;
+      const double Focal =
+          Fill.Kind == TSwfFillKind::FocalGradient ? std::clamp(Fill.Gradient.FocalPoint, -1.0, 1.0) : 0;
       QRadialGradient Gradient(QPointF(0, 0), kGradientHalf, QPointF(Focal * kGradientHalf, 0));
       SetStops(Gradient, Fill.Gradient, Transform);
       QBrush Brush(Gradient);

@@ -136,9 +136,12 @@ void TSwfClip::Rebuild(int32_t Frame) {
   for (int32_t F = 0; F <= Frame; ++F) {
     ApplyDefines(F);
     for (const TSwfControlTag& Tag : (*FFrames)[static_cast<size_t>(F)].Tags) {
-      if (const auto* Place = std::get_if<TSwfPlaceObject>(&Tag)) ApplyPlaceObject(Target, *Place);
-      else if (const auto* Remove = std::get_if<TSwfRemoveObject>(&Tag)) ApplyRemoveObject(Target, *Remove);
-      else if (const auto* Background = std::get_if<TSwfSetBackground>(&Tag)) FContext->Background = Background->Color;
+      if (const auto* Place = std::get_if<TSwfPlaceObject>(&Tag))
+        ApplyPlaceObject(Target, *Place);
+      else if (const auto* Remove = std::get_if<TSwfRemoveObject>(&Tag))
+        ApplyRemoveObject(Target, *Remove);
+      else if (const auto* Background = std::get_if<TSwfSetBackground>(&Tag))
+        FContext->Background = Background->Color;
     }
   }
   ++FContext->Changes;

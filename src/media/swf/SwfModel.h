@@ -53,10 +53,10 @@ struct TSwfGradientStop {
 };
 
 struct TSwfGradient {
-  uint8_t SpreadMode = 0;          // 0 pad, 1 reflect, 2 repeat
-  uint8_t InterpolationMode = 0;   // 0 normal RGB, 1 linear RGB
+  uint8_t SpreadMode = 0;         // 0 pad, 1 reflect, 2 repeat
+  uint8_t InterpolationMode = 0;  // 0 normal RGB, 1 linear RGB
   std::vector<TSwfGradientStop> Stops;
-  double FocalPoint = 0;           // -1..1, focal gradients only
+  double FocalPoint = 0;  // -1..1, focal gradients only
 };
 
 enum class TSwfFillKind : uint8_t {
@@ -72,14 +72,14 @@ enum class TSwfFillKind : uint8_t {
 
 struct TSwfFillStyle {
   TSwfFillKind Kind = TSwfFillKind::Solid;
-  TSwfColor Color;         // solid fills
-  TSwfMatrix Matrix;       // gradients: maps the 32768-twip square (-16384..16384); bitmaps: maps bitmap pixels, in twips
-  TSwfGradient Gradient;   // gradient fills
-  uint16_t BitmapId = 0;   // bitmap fills; 0xFFFF means none
+  TSwfColor Color;    // solid fills
+  TSwfMatrix Matrix;  // gradients: maps the 32768-twip square (-16384..16384); bitmaps: maps bitmap pixels, in twips
+  TSwfGradient Gradient;  // gradient fills
+  uint16_t BitmapId = 0;  // bitmap fills; 0xFFFF means none
 };
 
 struct TSwfLineStyle {
-  uint16_t Width = 0;      // twips
+  uint16_t Width = 0;  // twips
   TSwfColor Color;
   // DefineShape4 line styles.
   uint8_t StartCap = 0, EndCap = 0;  // 0 round, 1 none, 2 square
@@ -87,7 +87,7 @@ struct TSwfLineStyle {
   double MiterLimit = 3;
   bool NoClose = false;
   bool HasFill = false;
-  TSwfFillStyle Fill;                // when HasFill
+  TSwfFillStyle Fill;  // when HasFill
 };
 
 // One record of a shape's edge list, in file order. Edges are relative to
@@ -117,7 +117,7 @@ struct TSwfPathCommand {
 };
 
 struct TSwfFillPath {
-  uint32_t Style = 0;  // 1-based into the layer's Fills
+  uint32_t Style = 0;                     // 1-based into the layer's Fills
   std::vector<TSwfPathCommand> Commands;  // closed contours where the edges close
 };
 
@@ -138,9 +138,9 @@ struct TSwfShapeLayer {
 
 struct TSwfShape {
   uint16_t Id = 0;
-  uint8_t Version = 1;           // 1..4: DefineShape, DefineShape2, 3, 4
+  uint8_t Version = 1;  // 1..4: DefineShape, DefineShape2, 3, 4
   TSwfRect Bounds;
-  bool NonZeroWinding = false;   // DefineShape4's flag; even-odd otherwise
+  bool NonZeroWinding = false;       // DefineShape4's flag; even-odd otherwise
   std::vector<TSwfFillStyle> Fills;  // initial styles
   std::vector<TSwfLineStyle> Lines;
   std::vector<TSwfShapeRecord> Records;
@@ -181,7 +181,7 @@ struct TSwfGlyph {
 
 struct TSwfFont {
   uint16_t Id = 0;
-  uint8_t Version = 1;      // 1..3; DefineFont3 glyphs are in twentieths (EM square 20480, else 1024)
+  uint8_t Version = 1;  // 1..3; DefineFont3 glyphs are in twentieths (EM square 20480, else 1024)
   std::string Name;
   std::vector<TSwfGlyph> Glyphs;
   std::vector<uint16_t> Codes;  // character code of each glyph, when the file gives them
@@ -196,8 +196,8 @@ struct TSwfTextRecord {
   bool HasFont = false, HasColor = false, HasX = false, HasY = false;
   uint16_t FontId = 0;
   TSwfColor Color;
-  int32_t X = 0, Y = 0;   // twips
-  uint16_t Height = 0;    // twips: the EM square's size on the text's plane
+  int32_t X = 0, Y = 0;  // twips
+  uint16_t Height = 0;   // twips: the EM square's size on the text's plane
   std::vector<TSwfGlyphEntry> Glyphs;
 };
 
@@ -227,18 +227,18 @@ struct TSwfAction {
     Other = 0xFF,  // anything else: skipped when run
   };
   TOp Op = Other;
-  uint8_t Code = 0;              // the code as stored
-  int32_t Frame = 0;             // GotoFrame: 0-based frame
-  std::string Name;              // GotoLabel's label, SetTarget's target
-  bool PlayAfter = false;        // GotoFrame2
-  uint16_t SceneBias = 0;        // GotoFrame2
-  std::vector<TSwfValue> Values; // Push
+  uint8_t Code = 0;               // the code as stored
+  int32_t Frame = 0;              // GotoFrame: 0-based frame
+  std::string Name;               // GotoLabel's label, SetTarget's target
+  bool PlayAfter = false;         // GotoFrame2
+  uint16_t SceneBias = 0;         // GotoFrame2
+  std::vector<TSwfValue> Values;  // Push
 };
 
 struct TSwfPlaceObject {
   uint8_t Version = 1;  // PlaceObject, PlaceObject2, PlaceObject3
   uint16_t Depth = 0;
-  bool Move = false;    // modifies the object at Depth instead of placing a new one
+  bool Move = false;  // modifies the object at Depth instead of placing a new one
   bool HasCharacter = false;
   uint16_t CharacterId = 0;
   bool HasMatrix = false;
@@ -246,7 +246,7 @@ struct TSwfPlaceObject {
   bool HasColorTransform = false;
   TSwfColorTransform ColorTransform;
   bool HasRatio = false;
-  uint16_t Ratio = 0;   // morph position, 0..65535
+  uint16_t Ratio = 0;  // morph position, 0..65535
   bool HasName = false;
   std::string Name;
   bool HasClipDepth = false;
@@ -292,12 +292,12 @@ struct TSwfSprite {
 struct TSwfMovie {
   uint8_t Version = 0;
   TSwfRect FrameSize;
-  double FrameRate = 12;         // frames per second (8.8 fixed in the file); 0 in the file reads as 12
+  double FrameRate = 12;            // frames per second (8.8 fixed in the file); 0 in the file reads as 12
   uint16_t DeclaredFrameCount = 0;  // as the header says (often wrong)
   TSwfColor Background{255, 255, 255, 255};
   std::map<uint16_t, std::shared_ptr<const TSwfCharacter>> Dictionary;
-  std::vector<TSwfFrame> Frames;  // the frames actually found (a last frame without ShowFrame included)
-  bool Complete = false;          // the whole file was read soundly up to its End tag or its end
+  std::vector<TSwfFrame> Frames;      // the frames actually found (a last frame without ShowFrame included)
+  bool Complete = false;              // the whole file was read soundly up to its End tag or its end
   std::vector<std::string> Warnings;  // what was skipped or damaged, for reports
 
   const TSwfCharacter* Find(uint16_t Id) const {

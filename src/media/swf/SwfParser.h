@@ -15,8 +15,8 @@ namespace kinora::swf {
 
 struct TSwfLimits {
   size_t MaxUncompressedBytes = 64u << 20;  // the whole movie after decompression
-  uint32_t MaxCharacters = 65535;  // definitions, those of an id defined before included
-  uint32_t MaxFrames = 1u << 16;  // per timeline
+  uint32_t MaxCharacters = 65535;           // definitions, those of an id defined before included
+  uint32_t MaxFrames = 1u << 16;            // per timeline
   uint32_t MaxRecordsPerShape = 1u << 20;
   uint32_t MaxStylesPerShape = 1u << 16;
   uint64_t MaxBitmapPixels = 16u << 20;       // one bitmap

@@ -17,7 +17,8 @@ void TSwfRenderer::Render(QPainter& Painter, const TSwfTimeline& Timeline, const
   Painter.fillRect(Target, Background.value_or(ToQColor(Timeline.Background(), {})));
   if (Frame.Width() > 0 && Frame.Height() > 0 && !Target.isEmpty()) {
     const double ScaleX = Target.width() / Frame.Width(), ScaleY = Target.height() / Frame.Height();
-    const QTransform Stage(ScaleX, 0, 0, ScaleY, Target.left() - Frame.XMin * ScaleX, Target.top() - Frame.YMin * ScaleY);
+    const QTransform Stage(ScaleX, 0, 0, ScaleY, Target.left() - Frame.XMin * ScaleX,
+                           Target.top() - Frame.YMin * ScaleY);
     Painter.setRenderHint(QPainter::Antialiasing, true);
     TSwfScenePainter(Painter, Timeline, FPaths, FImages).DrawList(Timeline.Root(), Stage, {}, 0);
   }

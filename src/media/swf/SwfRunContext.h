@@ -21,8 +21,8 @@ struct TSwfPendingFrame {
 struct TSwfRunContext {
   std::shared_ptr<const TSwfMovie> Movie;
   TSwfTimelineLimits Limits;
-  uint64_t Step = 0;    // how many times Advance ran
-  uint32_t Clips = 0;   // sprite instances alive
+  uint64_t Step = 0;     // how many times Advance ran
+  uint32_t Clips = 0;    // sprite instances alive
   uint64_t Changes = 0;  // frames entered by any timeline
   uint32_t ActionsLeft = 0;
   uint64_t GotoWorkLeft = 0;

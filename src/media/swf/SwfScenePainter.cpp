@@ -45,10 +45,14 @@ void TSwfScenePainter::DrawObject(const TSwfDisplayObject& Object, const QTransf
   if (Character == nullptr) return;
   const QTransform T = ToTransform(Object.Matrix) * Parent;
   const TSwfColorTransform Cx = Concat(Object.ColorTransform, ParentCx);
-  if (const auto* Shape = std::get_if<TSwfShape>(Character)) FShapes.DrawShape(FPaths.Shape(*Shape), T, Cx);
-  else if (const auto* Morph = std::get_if<TSwfMorphShape>(Character)) FShapes.DrawShape(FPaths.Morph(*Morph, Object.Ratio), T, Cx);
-  else if (const auto* Text = std::get_if<TSwfText>(Character)) FShapes.DrawText(*Text, T, Cx);
-  else if (Object.Sprite) DrawList(*Object.Sprite, T, Cx, Level + 1);
+  if (const auto* Shape = std::get_if<TSwfShape>(Character))
+    FShapes.DrawShape(FPaths.Shape(*Shape), T, Cx);
+  else if (const auto* Morph = std::get_if<TSwfMorphShape>(Character))
+    FShapes.DrawShape(FPaths.Morph(*Morph, Object.Ratio), T, Cx);
+  else if (const auto* Text = std::get_if<TSwfText>(Character))
+    FShapes.DrawText(*Text, T, Cx);
+  else if (Object.Sprite)
+    DrawList(*Object.Sprite, T, Cx, Level + 1);
 }
 
 QPainterPath TSwfScenePainter::MaskOf(const TSwfDisplayObject& Object, const QTransform& Parent, int Level) {
@@ -56,7 +60,8 @@ QPainterPath TSwfScenePainter::MaskOf(const TSwfDisplayObject& Object, const QTr
   if (Character == nullptr || Level > kMaxLevel) return {};
   const QTransform T = ToTransform(Object.Matrix) * Parent;
   if (const auto* Shape = std::get_if<TSwfShape>(Character)) return T.map(OutlineOf(FPaths.Shape(*Shape)));
-  if (const auto* Morph = std::get_if<TSwfMorphShape>(Character)) return T.map(OutlineOf(FPaths.Morph(*Morph, Object.Ratio)));
+  if (const auto* Morph = std::get_if<TSwfMorphShape>(Character))
+    return T.map(OutlineOf(FPaths.Morph(*Morph, Object.Ratio)));
   if (const auto* Text = std::get_if<TSwfText>(Character)) return FShapes.TextOutline(*Text, T);
   if (Object.Sprite) return MaskOfList(*Object.Sprite, T, Level + 1);
   return {};

@@ -27,7 +27,8 @@ class TSwfShapePainter {
   using TGlyphVisitor = std::function<void(const QPainterPath& Glyph, const QTransform& T, const TSwfColor& Color)>;
   void ForEachGlyph(const TSwfText& Text, const QTransform& T, const TGlyphVisitor& Visit);
   void Fill(const TSwfFillStyle& Style, const QPainterPath& Path, const QTransform& T, const TSwfColorTransform& Cx);
-  void FillBitmap(const TSwfFillStyle& Style, const QPainterPath& Path, const QTransform& T, const TSwfColorTransform& Cx);
+  void FillBitmap(const TSwfFillStyle& Style, const QPainterPath& Path, const QTransform& T,
+                  const TSwfColorTransform& Cx);
   void DrawEdgesOutward(const QImage& Image, const QRectF& Area);
   void Stroke(const TSwfLineStyle& Style, const QPainterPath& Path, const QTransform& T, const TSwfColorTransform& Cx);
   template <typename TCharacter>

@@ -40,10 +40,10 @@ struct TSwfDisplayObject {
 using TSwfDisplayList = std::map<uint16_t, TSwfDisplayObject>;  // drawn in key order
 
 struct TSwfTimelineLimits {
-  uint32_t MaxActionsPerStep = 10000;  // per Advance or call from outside
+  uint32_t MaxActionsPerStep = 10000;      // per Advance or call from outside
   uint64_t MaxGotoWorkPerStep = 1u << 20;  // control tags replayed by gotos
   uint32_t MaxStack = 256;
-  uint32_t MaxNesting = 32;  // sprites within sprites
+  uint32_t MaxNesting = 32;   // sprites within sprites
   uint32_t MaxClips = 10000;  // sprite instances alive at once
 };
 

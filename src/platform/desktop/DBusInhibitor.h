@@ -18,8 +18,8 @@ class TDBusInhibitor : public QObject {
  private:
   void CookieArrived(uint32_t Cookie);
 
-  bool FWanted = false;      // the caller's last wish
-  bool FPending = false;     // an Inhibit call awaits its reply
+  bool FWanted = false;   // the caller's last wish
+  bool FPending = false;  // an Inhibit call awaits its reply
   bool FHaveCookie = false;
   uint32_t FCookie = 0;
 };

@@ -68,8 +68,8 @@ bool AwayFromPatchEdges(int32_t X, int32_t Width, int32_t Margin) {
         continue;
       if (std::abs(Red(A) - Red(E)) > Tolerance || std::abs(Green(A) - Green(E)) > Tolerance ||
           std::abs(Blue(A) - Blue(E)) > Tolerance)
-        return ::testing::AssertionFailure() << "pixel (" << X << ", " << Y << ") is " << Rgb(A) << ", expected "
-                                             << Rgb(E);
+        return ::testing::AssertionFailure()
+               << "pixel (" << X << ", " << Y << ") is " << Rgb(A) << ", expected " << Rgb(E);
     }
   return ::testing::AssertionSuccess();
 }
@@ -114,8 +114,7 @@ const TColourCase kColourCases[] = {
     // Colour is stored at half resolution and interpolated back, so it
     // blends across patch edges.
     {"4:2:0, quality 95", 64, 48, false, "gm convert in.ppm -quality 95 -sampling-factor 2x2 out.jpg", 4, 2},
-    {"progressive", 64, 48, false, "gm convert in.ppm -quality 95 -sampling-factor 1x1 -interlace Line out.jpg", 4,
-     0},
+    {"progressive", 64, 48, false, "gm convert in.ppm -quality 95 -sampling-factor 1x1 -interlace Line out.jpg", 4, 0},
     {"greyscale", 64, 48, true, "gm convert in.ppm -quality 95 -colorspace Gray out.jpg", 3, 0},
     {"odd size, partial blocks at the edges", 67, 45, false,
      "gm convert in.ppm -quality 95 -sampling-factor 2x2 out.jpg", 4, 2},

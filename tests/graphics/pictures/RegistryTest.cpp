@@ -18,10 +18,9 @@ namespace {
 
 TEST(Registry, ListsExactlyTheShowsExtensions) {
   const std::set<std::string> Expected = {
-      "bmp", "ico", "rle", "dib", "wmf", "emf", "jfif", "jpg", "jpe", "jpeg", "gif", "win", "vst",
-      "vda", "tga", "icb", "tiff", "tif", "fax", "eps", "pcx", "pcc", "scr", "rpf", "rla", "sgi",
-      "rgba", "rgb", "bw", "psd", "pdd", "ppm", "pgm", "pbm", "cel", "pic", "pcd", "cut", "psp",
-      "png", "pho"};
+      "bmp", "ico", "rle",  "dib", "wmf", "emf", "jfif", "jpg", "jpe", "jpeg", "gif", "win", "vst",  "vda",
+      "tga", "icb", "tiff", "tif", "fax", "eps", "pcx",  "pcc", "scr", "rpf",  "rla", "sgi", "rgba", "rgb",
+      "bw",  "psd", "pdd",  "ppm", "pgm", "pbm", "cel",  "pic", "pcd", "cut",  "psp", "png", "pho"};
   const std::vector<std::string> Listed = RegisteredExtensions();
   EXPECT_EQ(std::set<std::string>(Listed.begin(), Listed.end()), Expected);
   EXPECT_EQ(Listed.size(), Expected.size()) << "an extension is listed twice";
@@ -31,8 +30,8 @@ TEST(Registry, ExtensionsMatchWithoutCaseWithOrWithoutDot) {
   const struct {
     const char* Extension;
     bool Registered;
-  } Cases[] = {{"png", true},  {".png", true}, {"PNG", true},  {".JpEg", true}, {"Rgba", true},
-               {"", false},    {".", false},   {"xyz", false}, {"pn", false},   {"pngx", false},
+  } Cases[] = {{"png", true},   {".png", true},  {"PNG", true},   {".JpEg", true}, {"Rgba", true},
+               {"", false},     {".", false},    {"xyz", false},  {"pn", false},   {"pngx", false},
                {" png", false}, {"png.", false}, {"..png", false}};
   for (const auto& Case : Cases) EXPECT_EQ(IsRegisteredExtension(Case.Extension), Case.Registered) << Case.Extension;
 }
@@ -92,13 +91,15 @@ TEST_F(RegistryFiles, ContentOfAnotherFormatIsNotSniffed) {
 class PostScriptTrap : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(Folder.Run("mkdir bin && printf '#!/bin/sh\\ntouch \"%s/ran\"\\nexit 1\\n' \"$PWD\" > bin/gs && "
-                           "chmod +x bin/gs"))
+    ASSERT_TRUE(
+        Folder.Run("mkdir bin && printf '#!/bin/sh\\ntouch \"%s/ran\"\\nexit 1\\n' \"$PWD\" > bin/gs && "
+                   "chmod +x bin/gs"))
         << Folder.CommandLog();
     const char* Path = std::getenv("PATH");
     FOldPath = Path != nullptr ? Path : "";
     ::setenv("PATH", (Folder / "bin" + ":" + FOldPath).c_str(), 1);
-    const std::string PostScript = "%!PS-Adobe-3.0\n%%BoundingBox: 0 0 10 10\n0 0 moveto 10 10 lineto stroke\nshowpage\n";
+    const std::string PostScript =
+        "%!PS-Adobe-3.0\n%%BoundingBox: 0 0 10 10\n0 0 moveto 10 10 lineto stroke\nshowpage\n";
     FPostScript.assign(PostScript.begin(), PostScript.end());
   }
   void TearDown() override { ::setenv("PATH", FOldPath.c_str(), 1); }
@@ -142,8 +143,7 @@ TEST_F(PostScriptTrap, GraphicsMagickMayNotRunPrograms) {
   EnsureMagickReady();
   ExceptionInfo Exception;
   GetExceptionInfo(&Exception);
-  EXPECT_EQ(MagickConfirmAccess(FileExecuteConfirmAccessMode, "gs", &Exception),
-            static_cast<unsigned>(MagickFail));
+  EXPECT_EQ(MagickConfirmAccess(FileExecuteConfirmAccessMode, "gs", &Exception), static_cast<unsigned>(MagickFail));
   EXPECT_EQ(MagickConfirmAccess(URLGetHTTPConfirmAccessMode, "http://127.0.0.1/", &Exception),
             static_cast<unsigned>(MagickFail));
   DestroyExceptionInfo(&Exception);

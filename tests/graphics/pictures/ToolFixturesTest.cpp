@@ -92,8 +92,9 @@ TEST(RawFax, Group3LinesAre1728PixelsWide) {
 TEST(Icon, TheLargestOfSeveralSizesIsShown) {
   TScratchFolder Folder;
   WritePnm(Folder / "colour.ppm", MakeSource(TSource::Colour), TSource::Colour);
-  ASSERT_TRUE(Folder.Run("ppmmake rgb:ff/00/00 3 3 > small.ppm && ppmmake rgb:00/ff/00 4 4 > middle.ppm && "
-                         "cat small.ppm colour.ppm middle.ppm | pamtowinicon > sizes.ico"))
+  ASSERT_TRUE(
+      Folder.Run("ppmmake rgb:ff/00/00 3 3 > small.ppm && ppmmake rgb:00/ff/00 4 4 > middle.ppm && "
+                 "cat small.ppm colour.ppm middle.ppm | pamtowinicon > sizes.ico"))
       << Folder.CommandLog();
 
   TBitmap Picture;

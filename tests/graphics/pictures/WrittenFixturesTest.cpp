@@ -209,9 +209,9 @@ TEST(WrittenFixture, HaloCutWithoutPaletteShowsIndexesAsGrey) {
 // (a negative count c is followed by -c literal bytes).
 TBytes MakeRla(int32_t Width = kSourceWidth, int32_t Height = kSourceHeight) {
   TByteWriter W;
-  W.U16BE(0).U16BE(Width - 1).U16BE(0).U16BE(Height - 1);  // window
-  W.U16BE(0).U16BE(Width - 1).U16BE(0).U16BE(Height - 1);  // active window
-  W.U16BE(1).U16BE(0).U16BE(3).U16BE(0).U16BE(0).U16BE(0);  // frame, 8-bit, 3 colour, 0 matte, 0 aux, revision
+  W.U16BE(0).U16BE(Width - 1).U16BE(0).U16BE(Height - 1);         // window
+  W.U16BE(0).U16BE(Width - 1).U16BE(0).U16BE(Height - 1);         // active window
+  W.U16BE(1).U16BE(0).U16BE(3).U16BE(0).U16BE(0).U16BE(0);        // frame, 8-bit, 3 colour, 0 matte, 0 aux, revision
   W.Text("2.2").PadTo(28 + 16).PadTo(28 + 16 + 4 * 24).U32BE(0);  // gamma, primaries, white point, job
   W.PadTo(548 + 24 + 8).Text("rgb").PadTo(612).U16BE(0).PadTo(740);
   const size_t Table = W.Size();
@@ -237,9 +237,7 @@ TEST(WrittenFixture, WavefrontRlaAndRpf) {
 
 // The library scrambles the rows of RLA pictures taller than wide; such a
 // picture must fail rather than show scrambled.
-TEST(WrittenFixture, TallRlaIsRefusedNotScrambled) {
-  EXPECT_THROW(Decode(MakeRla(3, 9), "rla"), EPictureError);
-}
+TEST(WrittenFixture, TallRlaIsRefusedNotScrambled) { EXPECT_THROW(Decode(MakeRla(3, 9), "rla"), EPictureError); }
 
 // --- Photo CD .pcd -----------------------------------------------------------
 
@@ -277,8 +275,7 @@ TEST(WrittenFixture, PhotoCdBaseImage) {
     }
   }
   for (int32_t Y = 0; Y < 512; Y += 7)
-    for (int32_t X = 0; X < 768; X += 5)
-      ASSERT_EQ(Picture.Pixel(X, Y), Quadrant[PcdQuadrant(X, Y)]) << X << ", " << Y;
+    for (int32_t X = 0; X < 768; X += 5) ASSERT_EQ(Picture.Pixel(X, Y), Quadrant[PcdQuadrant(X, Y)]) << X << ", " << Y;
   for (int32_t Y : {255, 256})
     for (int32_t X : {383, 384}) EXPECT_EQ(Picture.Pixel(X, Y), Quadrant[PcdQuadrant(X, Y)]) << X << ", " << Y;
 }
@@ -310,7 +307,8 @@ TEST(WrittenFixture, EpsWithoutUsablePreviewFails) {
   PreviewPastEnd[24] = 0xFF;  // TIFF length
   const std::string Text = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 7 5\nshowpage\n";
   const TBytes PlainPostScript(Text.begin(), Text.end());
-  for (const TBytes& Bytes : {NoPreview, PreviewPastEnd, PlainPostScript}) EXPECT_THROW(Decode(Bytes, "eps"), EPictureError);
+  for (const TBytes& Bytes : {NoPreview, PreviewPastEnd, PlainPostScript})
+    EXPECT_THROW(Decode(Bytes, "eps"), EPictureError);
 }
 
 // --- Windows metafile .wmf and enhanced metafile .emf ------------------------
@@ -323,17 +321,17 @@ TBytes MakeWmf(int Width, int Height) {
     Records.U32LE(3 + static_cast<uint32_t>(Words.size())).U16LE(Function);
     for (unsigned Word : Words) Records.U16LE(Word);
   };
-  Record(0x020B, {0, 0});                                         // SETWINDOWORG y, x
+  Record(0x020B, {0, 0});                                                         // SETWINDOWORG y, x
   Record(0x020C, {static_cast<unsigned>(Height), static_cast<unsigned>(Width)});  // SETWINDOWEXT
-  Record(0x02FA, {5, 0, 0, 0, 0});                                // CREATEPENINDIRECT null pen -> object 0
-  Record(0x012D, {0});                                            // SELECTOBJECT
-  Record(0x02FC, {0, 0x00FF, 0x0000, 0});                         // CREATEBRUSHINDIRECT red -> object 1
+  Record(0x02FA, {5, 0, 0, 0, 0});         // CREATEPENINDIRECT null pen -> object 0
+  Record(0x012D, {0});                     // SELECTOBJECT
+  Record(0x02FC, {0, 0x00FF, 0x0000, 0});  // CREATEBRUSHINDIRECT red -> object 1
   Record(0x012D, {1});
   Record(0x041B, {static_cast<unsigned>(Height), static_cast<unsigned>(Width / 2), 0, 0});  // RECTANGLE b, r, t, l
-  Record(0x02FC, {0, 0x0000, 0x00FF, 0});                         // blue -> object 2
+  Record(0x02FC, {0, 0x0000, 0x00FF, 0});                                                   // blue -> object 2
   Record(0x012D, {2});
   Record(0x041B, {static_cast<unsigned>(Height), static_cast<unsigned>(Width), 0, static_cast<unsigned>(Width / 2)});
-  Record(0x0000, {});                                             // EOF
+  Record(0x0000, {});  // EOF
 
   TByteWriter W;
   W.U32LE(0x9AC6CDD7).U16LE(0).U16LE(0).U16LE(0).U16LE(Width).U16LE(Height).U16LE(96).U32LE(0);
@@ -372,12 +370,12 @@ TBytes MakeEmf(int Width, int Height, bool WithText) {
     return P.Bytes;
   };
   const auto W = static_cast<uint32_t>(Width), H = static_cast<uint32_t>(Height);
-  Record(38, Words({1, 5, 0, 0, 0}));         // CREATEPEN 1: null
-  Record(37, Words({1}));                     // SELECTOBJECT
-  Record(39, Words({2, 0, 0x000000FF, 0}));   // CREATEBRUSHINDIRECT 2: solid red (COLORREF 00BBGGRR)
+  Record(38, Words({1, 5, 0, 0, 0}));        // CREATEPEN 1: null
+  Record(37, Words({1}));                    // SELECTOBJECT
+  Record(39, Words({2, 0, 0x000000FF, 0}));  // CREATEBRUSHINDIRECT 2: solid red (COLORREF 00BBGGRR)
   Record(37, Words({2}));
-  Record(43, Words({0, 0, W / 2, H}));        // RECTANGLE
-  Record(39, Words({3, 0, 0x00FF0000, 0}));   // 3: solid blue
+  Record(43, Words({0, 0, W / 2, H}));       // RECTANGLE
+  Record(39, Words({3, 0, 0x00FF0000, 0}));  // 3: solid blue
   Record(37, Words({3}));
   Record(43, Words({W / 2, 0, W, H}));
   if (WithText) {
@@ -389,12 +387,12 @@ TBytes MakeEmf(int Width, int Height, bool WithText) {
     P.U16LE('H').U16LE('i').U32LE(8).U32LE(8);
     Record(84, P.Bytes);
   }
-  Record(14, Words({0, 16, 20}));             // EOF
+  Record(14, Words({0, 16, 20}));  // EOF
 
   TByteWriter File;
   File.U32LE(1).U32LE(88);
-  File.U32LE(0).U32LE(0).U32LE(W - 1).U32LE(H - 1);                   // bounds, inclusive
-  File.U32LE(0).U32LE(0).U32LE(W * 2540 / 96).U32LE(H * 2540 / 96);   // frame, 0.01 mm
+  File.U32LE(0).U32LE(0).U32LE(W - 1).U32LE(H - 1);                  // bounds, inclusive
+  File.U32LE(0).U32LE(0).U32LE(W * 2540 / 96).U32LE(H * 2540 / 96);  // frame, 0.01 mm
   File.U32LE(0x464D4520).U32LE(0x10000).U32LE(88 + static_cast<uint32_t>(Records.Size()));
   File.U32LE(static_cast<uint32_t>(Count + 1)).U16LE(4).U16LE(0).U32LE(0).U32LE(0).U32LE(0);
   File.U32LE(1024).U32LE(768).U32LE(270).U32LE(203);

@@ -89,9 +89,9 @@ TEST(SwfActions, TheReachedFramesActionsRunAfterTheBlock) {
 TEST(SwfActions, ActionsSeeTheWholeFrame) {
   // The script comes before the placements in the file; it still finds the
   // sprite the frame places after it.
-  auto Movie = MovieOf({Frame({Actions({Named(TSwfAction::SetTarget, "kid"), Act(TSwfAction::Stop)}),
-                               Place(1, 10, {}, "kid")}),
-                        Frame()});
+  auto Movie =
+      MovieOf({Frame({Actions({Named(TSwfAction::SetTarget, "kid"), Act(TSwfAction::Stop)}), Place(1, 10, {}, "kid")}),
+               Frame()});
   DefineSprite(*Movie, 10, {Frame(), Frame(), Frame()});
   TSwfTimeline Timeline(Movie);
   const auto Kid = Timeline.Root().DisplayList().at(1).Sprite;
@@ -135,9 +135,18 @@ TEST(SwfActions, SetTargetSteersTheFollowingActions) {
       {"dotted path", {Named(A::SetTarget, "_root.a.inner"), Act(A::Stop)}, 1, 1, -1, 1},
       {"inner is not the root's", {Named(A::SetTarget, "inner"), Act(A::Stop)}, 1, 1, 1, 1},
       {"unknown target swallows", {Named(A::SetTarget, "zz"), Act(A::Stop), GotoFrame(2)}, 1, 1, 1, 1},
-      {"until the next SetTarget", {Named(A::SetTarget, "zz"), Act(A::Stop), Named(A::SetTarget, "b"), Act(A::Stop)}, 1, 1, 1, -1},
+      {"until the next SetTarget",
+       {Named(A::SetTarget, "zz"), Act(A::Stop), Named(A::SetTarget, "b"), Act(A::Stop)},
+       1,
+       1,
+       1,
+       -1},
       {"stack survives an unknown target",
-       {Push({2.0}), Named(A::SetTarget, "zz"), Named(A::SetTarget, "b"), GotoFrame2(false)}, 1, 1, 1, -2},
+       {Push({2.0}), Named(A::SetTarget, "zz"), Named(A::SetTarget, "b"), GotoFrame2(false)},
+       1,
+       1,
+       1,
+       -2},
   };
   for (const TTargetCase& Case : Cases) {
     SCOPED_TRACE(Case.Name);

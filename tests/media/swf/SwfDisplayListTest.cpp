@@ -22,11 +22,14 @@ struct TEntry {
 
 std::vector<TEntry> Entries(const TSwfClip& Clip) {
   std::vector<TEntry> Result;
-  for (const auto& [Depth, Object] : Clip.DisplayList()) Result.push_back({Depth, Object.CharacterId, Object.Matrix.TranslateX});
+  for (const auto& [Depth, Object] : Clip.DisplayList())
+    Result.push_back({Depth, Object.CharacterId, Object.Matrix.TranslateX});
   return Result;
 }
 
-void PrintTo(const TEntry& E, std::ostream* Os) { *Os << "{depth " << E.Depth << ", id " << E.Id << ", x " << E.X << "}"; }
+void PrintTo(const TEntry& E, std::ostream* Os) {
+  *Os << "{depth " << E.Depth << ", id " << E.Id << ", x " << E.X << "}";
+}
 
 std::shared_ptr<TSwfMovie> ShapesMovie(std::vector<TSwfFrame> Frames) {
   auto Movie = MovieOf(std::move(Frames));
@@ -36,18 +39,14 @@ std::shared_ptr<TSwfMovie> ShapesMovie(std::vector<TSwfFrame> Frames) {
 
 TEST(SwfDisplayList, FrameByFrame) {
   auto Movie = ShapesMovie({
-      Frame({Place(1, 1, Translate(100, 0)), Place(5, 2, Translate(7, 0))}),
-      Frame({Move(1, Translate(200, 0))}),
-      Frame({Replace(1, 3)}),
-      Frame({Remove(1), Place(2, 1)}),
+      Frame({Place(1, 1, Translate(100, 0)), Place(5, 2, Translate(7, 0))}), Frame({Move(1, Translate(200, 0))}),
+      Frame({Replace(1, 3)}), Frame({Remove(1), Place(2, 1)}),
       Frame({Place(5, 1, Translate(9, 0))}),  // a new placement on a taken depth replaces the object
   });
   const std::vector<std::vector<TEntry>> Expected = {
-      {{1, 1, 100}, {5, 2, 7}},
-      {{1, 1, 200}, {5, 2, 7}},
+      {{1, 1, 100}, {5, 2, 7}}, {{1, 1, 200}, {5, 2, 7}},
       {{1, 3, 200}, {5, 2, 7}},  // the replacement keeps the matrix it was not given
-      {{2, 1, 0}, {5, 2, 7}},
-      {{2, 1, 0}, {5, 1, 9}},
+      {{2, 1, 0}, {5, 2, 7}},   {{2, 1, 0}, {5, 1, 9}},
   };
   TSwfTimeline Timeline(Movie);
   for (size_t F = 0; F < Expected.size(); ++F) {
@@ -72,7 +71,8 @@ TEST(SwfDisplayList, ChangesKeepWhatTheyDoNotCarry) {
   Recolour.Move = true;
   Recolour.HasColorTransform = true;
   Recolour.ColorTransform.GAdd = 40;
-  auto Movie = ShapesMovie({Frame({First}), Frame({Move(1, Translate(6, 0))}), Frame({Replace(1, 2)}), Frame({Recolour})});
+  auto Movie =
+      ShapesMovie({Frame({First}), Frame({Move(1, Translate(6, 0))}), Frame({Replace(1, 2)}), Frame({Recolour})});
   TSwfTimeline Timeline(Movie);
   for (int32_t F = 1; F <= 3; ++F) {
     Timeline.Advance();

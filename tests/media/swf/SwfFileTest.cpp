@@ -243,8 +243,8 @@ TEST(SwfFileTest, SpriteFramesTakeNoDefinitions) {
   // again: it stays with the main frame.
   TBitWriter Inner;
   Inner.U16(8).U16(1).Bytes(RemoveDepth(1)).Bytes(bytes::ShowFrame()).Bytes(bytes::End());
-  const TSwfMovie Movie = ParseSwf(bytes::Movie(
-      {SpriteTag(7, 3), SpriteTag(7, 5), bytes::Tag(39, Inner.Take()), bytes::ShowFrame(), bytes::End()}));
+  const TSwfMovie Movie = ParseSwf(
+      bytes::Movie({SpriteTag(7, 3), SpriteTag(7, 5), bytes::Tag(39, Inner.Take()), bytes::ShowFrame(), bytes::End()}));
   ASSERT_EQ(Movie.Frames.size(), 1u);
   ASSERT_EQ(Movie.Frames[0].Defines.size(), 1u);
   EXPECT_EQ(SpriteFrames(Movie.Frames[0].Defines[0].second), 5u);

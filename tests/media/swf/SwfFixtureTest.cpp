@@ -84,8 +84,8 @@ struct TPictureCase {
   const char* File;
   int Frame;  // the timeline's Advance calls before drawing
   const char* Picture;
-  double MeanLimit;     // mean of the largest channel difference per pixel
-  double FarLimit;      // share of pixels more than 48 apart, in percent
+  double MeanLimit;  // mean of the largest channel difference per pixel
+  double FarLimit;   // share of pixels more than 48 apart, in percent
 };
 
 TEST(SwfFixtures, DrawingsMatchTheirGeneratorsPictures) {
@@ -121,7 +121,8 @@ TEST(SwfFixtures, DrawingsMatchTheirGeneratorsPictures) {
     for (int Y = 0; Y < Picture.height(); ++Y) {
       for (int X = 0; X < Picture.width(); ++X) {
         const QRgb A = Image.pixel(X, Y), B = Picture.pixel(X, Y);
-        const int D = std::max({std::abs(qRed(A) - qRed(B)), std::abs(qGreen(A) - qGreen(B)), std::abs(qBlue(A) - qBlue(B))});
+        const int D =
+            std::max({std::abs(qRed(A) - qRed(B)), std::abs(qGreen(A) - qGreen(B)), std::abs(qBlue(A) - qBlue(B))});
         Sum += D;
         Far += D > 48;
       }

@@ -57,7 +57,9 @@ inline TSwfRemoveObject Remove(uint16_t Depth) {
   return R;
 }
 
-inline TSwfSetBackground Background(uint8_t R, uint8_t G, uint8_t B) { return TSwfSetBackground{TSwfColor{R, G, B, 255}}; }
+inline TSwfSetBackground Background(uint8_t R, uint8_t G, uint8_t B) {
+  return TSwfSetBackground{TSwfColor{R, G, B, 255}};
+}
 
 inline TSwfAction Act(TSwfAction::TOp Op) {
   TSwfAction A;
@@ -107,7 +109,8 @@ void AddTag(TSwfFrame& Frame, T Tag) {
   Frame.Tags.emplace_back(std::in_place_type<T>, std::move(Tag));
 }
 
-inline std::shared_ptr<TSwfMovie> MovieOf(std::vector<TSwfFrame> Frames, int32_t WidthPx = 100, int32_t HeightPx = 100) {
+inline std::shared_ptr<TSwfMovie> MovieOf(std::vector<TSwfFrame> Frames, int32_t WidthPx = 100,
+                                          int32_t HeightPx = 100) {
   auto Movie = std::make_shared<TSwfMovie>();
   Movie->Version = 8;
   Movie->FrameSize = {0, WidthPx * kTwipsPerPixel, 0, HeightPx * kTwipsPerPixel};

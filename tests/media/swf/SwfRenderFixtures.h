@@ -25,15 +25,19 @@ inline TSwfFillStyle SolidFill(uint8_t R, uint8_t G, uint8_t B, uint8_t A = 255)
 // A closed rectangle contour in twips.
 inline std::vector<TSwfPathCommand> RectPath(int32_t X0, int32_t Y0, int32_t X1, int32_t Y1) {
   using C = TSwfPathCommand;
-  return {{C::MoveTo, 0, 0, X0, Y0}, {C::LineTo, 0, 0, X1, Y0}, {C::LineTo, 0, 0, X1, Y1},
-          {C::LineTo, 0, 0, X0, Y1}, {C::LineTo, 0, 0, X0, Y0}};
+  return {{C::MoveTo, 0, 0, X0, Y0},
+          {C::LineTo, 0, 0, X1, Y0},
+          {C::LineTo, 0, 0, X1, Y1},
+          {C::LineTo, 0, 0, X0, Y1},
+          {C::LineTo, 0, 0, X0, Y0}};
 }
 
 // One layer filling a rectangle given in pixels with Fill.
 inline TSwfShapeLayer RectLayer(int32_t X0, int32_t Y0, int32_t X1, int32_t Y1, TSwfFillStyle Fill) {
   TSwfShapeLayer Layer;
   Layer.Fills.push_back(std::move(Fill));
-  Layer.FillPaths.push_back({1, RectPath(X0 * kTwipsPerPixel, Y0 * kTwipsPerPixel, X1 * kTwipsPerPixel, Y1 * kTwipsPerPixel)});
+  Layer.FillPaths.push_back(
+      {1, RectPath(X0 * kTwipsPerPixel, Y0 * kTwipsPerPixel, X1 * kTwipsPerPixel, Y1 * kTwipsPerPixel)});
   return Layer;
 }
 

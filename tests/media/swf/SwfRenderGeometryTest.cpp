@@ -20,12 +20,25 @@ struct TTargetCase {
 
 TEST(SwfRenderGeometry, FrameStretchedOverTheTarget) {
   const std::vector<TTargetCase> Cases = {
-      {"doubled", 200, 200, {0, 0, 200, 200}, 0,
+      {"doubled",
+       200,
+       200,
+       {0, 0, 200, 200},
+       0,
        {{60, 60, kRed}, {42, 42, kRed}, {78, 78, kRed}, {30, 30, kWhite}, {82, 60, kWhite}, {60, 90, kWhite}}},
-      {"offset and squeezed", 200, 100, {50, 25, 100, 50}, 0,
-       {{80, 40, kRed}, {65, 40, kWhite}, {95, 40, kWhite}, {80, 31, kWhite}, {40, 40, kBlack}, {160, 40, kBlack}, {80, 90, kBlack}}},
-      {"frame not at the origin", 100, 100, {0, 0, 100, 100}, 400,
-       {{10, 30, kRed}, {18, 22, kRed}, {30, 30, kWhite}}},
+      {"offset and squeezed",
+       200,
+       100,
+       {50, 25, 100, 50},
+       0,
+       {{80, 40, kRed},
+        {65, 40, kWhite},
+        {95, 40, kWhite},
+        {80, 31, kWhite},
+        {40, 40, kBlack},
+        {160, 40, kBlack},
+        {80, 90, kBlack}}},
+      {"frame not at the origin", 100, 100, {0, 0, 100, 100}, 400, {{10, 30, kRed}, {18, 22, kRed}, {30, 30, kWhite}}},
   };
   for (const TTargetCase& Case : Cases) {
     SCOPED_TRACE(Case.Name);
@@ -74,8 +87,9 @@ TEST(SwfRenderGeometry, NestedSpritesConcatenateTheirMatrices) {
   DefineSprite(*Movie, 10, {Frame({Place(1, 11, Scale(2, 2))})});
   DefineSprite(*Movie, 11, {Frame({Place(1, 1, Translate(40, 60))})});
   DefineShape(*Movie, 1, {RectLayer(0, 0, 10, 10, SolidFill(255, 0, 0))});
-  ExpectPixels(Draw(Movie, 100, 100),
-               {{56, 18, kRed}, {72, 34, kRed}, {52, 20, kWhite}, {76, 20, kWhite}, {60, 14, kWhite}, {60, 38, kWhite}});
+  ExpectPixels(
+      Draw(Movie, 100, 100),
+      {{56, 18, kRed}, {72, 34, kRed}, {52, 20, kWhite}, {76, 20, kWhite}, {60, 14, kWhite}, {60, 38, kWhite}});
 }
 
 TEST(SwfRenderGeometry, FillRules) {
@@ -102,7 +116,7 @@ TEST(SwfRenderGeometry, ClipLayersMaskTheDepthsAboveThem) {
   DefineShape(*Movie, 3, {RectLayer(0, 60, 100, 70, SolidFill(0, 0, 255))});
   DefineShape(*Movie, 4, {RectLayer(60, 80, 100, 100, SolidFill(0, 0, 255))});
   ExpectPixels(Draw(Movie, 100, 100), {{25, 25, kRed},
-                                       {75, 25, kWhite},   // red, masked away
+                                       {75, 25, kWhite},  // red, masked away
                                        {25, 65, kBlue},
                                        {75, 65, kWhite},   // blue, masked away
                                        {25, 75, kWhite},   // the mask itself is not drawn
@@ -157,8 +171,9 @@ TEST(SwfRenderGeometry, TextGlyphsAtTheirPlaces) {
     auto Movie = MovieOf({Frame({Place(1, 6)})});
     Define(*Movie, 5, Font);
     Define(*Movie, 6, Text);
-    ExpectPixels(Draw(Movie, 100, 100),
-                 {{15, 50, kRed}, {45, 50, kRed}, {30, 50, kWhite}, {15, 58, kWhite}, {15, 42, kWhite}, {75, 50, kWhite}});
+    ExpectPixels(
+        Draw(Movie, 100, 100),
+        {{15, 50, kRed}, {45, 50, kRed}, {30, 50, kWhite}, {15, 58, kWhite}, {15, 42, kWhite}, {75, 50, kWhite}});
   }
 }
 

@@ -28,6 +28,7 @@ struct TColorCase {
 
 TEST(SwfRenderPaint, ColourTransforms) {
   const TSwfColorTransform None;
+  // clang-format off
   const std::vector<TColorCase> Cases = {
       {"none", None, None, kRed},
       {"red to green", None, Cx(0, 1, 1, 1, 0, 255, 0), kGreen},
@@ -36,6 +37,7 @@ TEST(SwfRenderPaint, ColourTransforms) {
       {"nested", Cx(1, 1, 1, 0.5, 0, 0, 0), Cx(0, 1, 1, 1, 0, 255, 0), qRgb(128, 255, 128)},
       {"inner first, then outer", Cx(1, 1, 1, 1, 100, 0, 0), Cx(0.5, 1, 1, 1, 0, 0, 0), qRgb(228, 0, 0)},
   };
+  // clang-format on
   for (const TColorCase& Case : Cases) {
     SCOPED_TRACE(Case.Name);
     auto Movie = MovieOf({Frame({Coloured(Place(1, 10), Case.Sprite)})});
@@ -64,6 +66,7 @@ struct TGradientCase {
 TEST(SwfRenderPaint, Gradients) {
   const double Whole = 2000.0 / 32768, Half = 1000.0 / 32768, Radius50 = 1000.0 / 16384;
   using K = TSwfFillKind;
+  // clang-format off
   const std::vector<TGradientCase> Cases = {
       {"linear over the square",
        Gradient(K::LinearGradient, 0, Scale(Whole, Whole, 1000, 1000)),
@@ -79,6 +82,7 @@ TEST(SwfRenderPaint, Gradients) {
       {"focal", Gradient(K::FocalGradient, 0, Scale(Radius50, Radius50, 1000, 1000), 0.5),
        {{75, 50, kRed}, {50, 50, qRgb(170, 0, 85)}, {2, 2, kBlue}}},
   };
+  // clang-format on
   for (const TGradientCase& Case : Cases) {
     SCOPED_TRACE(Case.Name);
     auto Movie = MovieOf({Frame({Place(1, 1)})});
@@ -89,8 +93,9 @@ TEST(SwfRenderPaint, Gradients) {
 
 TEST(SwfRenderPaint, GradientColoursFollowTheColourTransform) {
   auto Movie = MovieOf({Frame({Coloured(Place(1, 1), Cx(0, 1, 0, 1, 0, 0, 255))})});  // red to blue, blue stays
-  DefineShape(*Movie, 1,
-              {RectLayer(0, 0, 100, 100, Gradient(TSwfFillKind::LinearGradient, 0, Scale(2000.0 / 32768, 1, 1000, 0)))});
+  DefineShape(
+      *Movie, 1,
+      {RectLayer(0, 0, 100, 100, Gradient(TSwfFillKind::LinearGradient, 0, Scale(2000.0 / 32768, 1, 1000, 0)))});
   ExpectPixels(Draw(Movie, 100, 100), {{1, 50, kBlue}, {98, 50, kBlue}});
 }
 
@@ -107,6 +112,7 @@ TEST(SwfRenderPaint, BitmapFills) {
   // screen, filling a 40x40 square over black.
   using K = TSwfFillKind;
   const QRgb Cyan = qRgb(0, 255, 255);
+  // clang-format off
   const std::vector<TBitmapCase> Cases = {
       {"repeating", K::NonSmoothedRepeatingBitmap, {},
        {{5, 5, kRed}, {15, 5, kGreen}, {5, 15, kBlue}, {15, 15, kWhite}, {25, 5, kRed}, {25, 15, kBlue}, {35, 35, kWhite}, {45, 5, kBlack}}},
@@ -122,6 +128,7 @@ TEST(SwfRenderPaint, BitmapFills) {
        {{5, 5, kRed}, {15, 5, kGreen}, {5, 25, kRed}, {15, 35, kGreen}, {25, 5, kGreen}, {35, 35, kGreen}, {45, 5, kBlack}},
        Scale(200, -200, 0, 200)},
   };
+  // clang-format on
   for (const TBitmapCase& Case : Cases) {
     SCOPED_TRACE(Case.Name);
     TSwfBitmap Bitmap;
@@ -160,8 +167,12 @@ TEST(SwfRenderPaint, UpsideDownBitmapAboveItsClipIsSafeToDraw) {
   DefineShape(*Movie, 1, {RectLayer(110, 10, 150, 50, Fill)});
   // The shape covers x 29.3-40, y 2.4-12 of the image: half blue over
   // black there, black around it.
-  ExpectPixels(Draw(Movie, 64, 48), {{35, 5, qRgb(0, 0, 128)}, {31, 10, qRgb(0, 0, 128)}, {38, 10, qRgb(0, 0, 128)},
-                                     {35, 1, kBlack}, {35, 20, kBlack}, {20, 6, kBlack}});
+  ExpectPixels(Draw(Movie, 64, 48), {{35, 5, qRgb(0, 0, 128)},
+                                     {31, 10, qRgb(0, 0, 128)},
+                                     {38, 10, qRgb(0, 0, 128)},
+                                     {35, 1, kBlack},
+                                     {35, 20, kBlack},
+                                     {20, 6, kBlack}});
 }
 
 TEST(SwfRenderPaint, MorphShapesAtTheirRatio) {
@@ -190,11 +201,13 @@ TEST(SwfRenderPaint, MorphShapesAtTheirRatio) {
     uint16_t Ratio;
     std::vector<TProbe> Probes;
   };
+  // clang-format off
   const std::vector<TCase> Cases = {
       {0, {{10, 10, kRed}, {40, 10, kWhite}}},
       {32768, {{40, 10, qRgb(127, 0, 128)}, {25, 10, kWhite}, {55, 10, kWhite}}},
       {65535, {{70, 10, kBlue}, {40, 10, kWhite}}},
   };
+  // clang-format on
   for (const TCase& Case : Cases) {
     SCOPED_TRACE(Case.Ratio);
     TSwfPlaceObject P = Place(1, 1);

@@ -73,7 +73,8 @@ TEST(SwfTimeline, ChangesCountOnlyWhatMoves) {
 TEST(SwfTimeline, SingleAndEmptyTimelinesStandStill) {
   for (size_t Count : {0u, 1u}) {
     SCOPED_TRACE(Count);
-    auto Movie = MovieOf(std::vector<TSwfFrame>(Count, Frame({Actions({Act(TSwfAction::NextFrame), Act(TSwfAction::Play)})})));
+    auto Movie =
+        MovieOf(std::vector<TSwfFrame>(Count, Frame({Actions({Act(TSwfAction::NextFrame), Act(TSwfAction::Play)})})));
     TSwfTimeline Timeline(Movie);
     EXPECT_EQ(FramesOver(Timeline, 3), (std::vector<int32_t>{0, 0, 0}));
     Timeline.GotoFrame(3);
@@ -84,7 +85,8 @@ TEST(SwfTimeline, SingleAndEmptyTimelinesStandStill) {
 TEST(SwfTimeline, SpritesKeepTheirOwnFrames) {
   // Root frame 0 places a three-frame sprite, frame 2 another instance of it;
   // the root stops at frame 3, the sprites go on.
-  auto Movie = MovieOf({Frame({Place(1, 10)}), Frame(), Frame({Place(2, 10)}), Frame({Actions({Act(TSwfAction::Stop)})})});
+  auto Movie =
+      MovieOf({Frame({Place(1, 10)}), Frame(), Frame({Place(2, 10)}), Frame({Actions({Act(TSwfAction::Stop)})})});
   DefineSprite(*Movie, 10, {Frame(), Frame(), Frame()});
   TSwfTimeline Timeline(Movie);
   const auto First = Timeline.Root().DisplayList().at(1).Sprite;
@@ -207,7 +209,8 @@ struct THostileCase {
 };
 
 std::shared_ptr<TSwfMovie> PingPong() {
-  return MovieOf({Frame({Actions({GotoFrame(1), Act(TSwfAction::Play)})}), Frame({Actions({GotoFrame(0), Act(TSwfAction::Play)})})});
+  return MovieOf({Frame({Actions({GotoFrame(1), Act(TSwfAction::Play)})}),
+                  Frame({Actions({GotoFrame(0), Act(TSwfAction::Play)})})});
 }
 
 std::shared_ptr<TSwfMovie> EndlessBlock() {
@@ -247,11 +250,8 @@ size_t CountClips(const TSwfClip& Clip, uint32_t& DeepestLevel) {
 
 TEST(SwfTimeline, HostileMoviesAreBounded) {
   const std::vector<THostileCase> Cases = {
-      {"goto ping-pong", PingPong},
-      {"endless block", EndlessBlock},
-      {"long replays", LongReplays},
-      {"sprite inside itself", SelfNesting},
-      {"sprite fan-out", FanOut},
+      {"goto ping-pong", PingPong},          {"endless block", EndlessBlock}, {"long replays", LongReplays},
+      {"sprite inside itself", SelfNesting}, {"sprite fan-out", FanOut},
   };
   TSwfTimelineLimits Limits;
   Limits.MaxClips = 500;

@@ -13,13 +13,13 @@
 #include <fstream>
 #include <vector>
 
-#include "player/CaptionLabel.h"
 #include "media/ShockwaveFlash.h"
+#include "platform/Screen.h"
+#include "platform/desktop/Timer.h"
+#include "player/CaptionLabel.h"
 #include "player/FormMain.h"
 #include "player/ImagePresenter.h"
 #include "player/Stage.h"
-#include "platform/Screen.h"
-#include "platform/desktop/Timer.h"
 #include "support/ProcessUntil.h"
 #include "support/ScratchFolder.h"
 #include "transitions/TransitionView.h"
@@ -60,9 +60,7 @@ class FormMainTest : public ::testing::Test {
     Package.BackgroundColor = 0x000080;  // dark red
     Package.ImageInterval = 0;           // every image stands 100 ms
   }
-  void TearDown() override {
-    Form.reset();
-  }
+  void TearDown() override { Form.reset(); }
 
   // An outside picture file of one colour.
   std::string Picture(const std::string& Name, uint8_t R, uint8_t G, uint8_t B) {
@@ -175,7 +173,7 @@ TEST_F(FormMainTest, AFailedFirstImageDoesNotStopTheShow) {
 }
 
 TEST_F(FormMainTest, CaptionFollowsTheItemAndSitsWhereTheSettingsSay) {
-  Package.CaptionLocation = 5;  // bottom middle
+  Package.CaptionLocation = 5;           // bottom middle
   Package.CaptionFont.Color = 0x00FFFF;  // yellow
   Package.CaptionFont.Charset = 204;     // Cyrillic code page
   Add(ikImage, "\xcf\xf0\xe8\xe2\xe5\xf2 && bye", Picture("a.ppm", 1, 2, 3));

@@ -84,7 +84,8 @@ void PrintTo(const TCommand& C, std::ostream* Os) { *Os << C.Label; }
 
 // The two pictures of a transition are 40 x 30.
 const TCommand kCommands[] = {
-    {"transition", {"transition", "--style", "5", "--progress", "50", "--from", "{old}", "--to", "{new}", "-o", "{out}"},
+    {"transition",
+     {"transition", "--style", "5", "--progress", "50", "--from", "{old}", "--to", "{new}", "-o", "{out}"},
      {40, 30}},
     {"transition with step and seed",
      {"transition", "--style", "120", "--progress", "25", "--step", "10", "--seed", "7", "--from", "{old}", "--to",
