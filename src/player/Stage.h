@@ -23,12 +23,10 @@ class TStage {
 
   // The show's area in pixels.
   virtual TScreenSize Size() const = 0;
-  // The top-left corner of the show's window: in screen coordinates for a
-  // window of its own, in the host window's coordinates when HostWindow is set.
+  // The top-left corner of the show's window in screen coordinates. (A
+  // stage inside a host's native window, for screen-saver hosts and
+  // previews, comes with the desktop modes.)
   virtual TPoint Origin() const { return {}; }
-  // The native window the show plays inside; 0 when the show makes a
-  // top-level window of its own.
-  virtual uintptr_t HostWindow() const { return 0; }
   virtual bool OwnsScreen() const = 0;
 
   // Told when Size or Origin changed (a host window resized, a screen
