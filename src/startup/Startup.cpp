@@ -55,6 +55,7 @@ void StartupAcquire(const std::string& AProgramPath) {
   MediaPlayerAvailable = Probe(&ProbeMediaPlayer);
   Package = new TSingleFile;
   Package->OpenAttached(AProgramPath);  // no package is not an error here
+  RemoveStaleTempFolders();             // left by players that were killed
   PrivateTempFolder = std::make_unique<TPrivateTempFolder>();
   TempFolder = PrivateTempFolder->Path();
   PackageFileName = Package->FileName;

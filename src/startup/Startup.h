@@ -1,7 +1,8 @@
 #pragma once
 // Program start-up: probes the media engines, opens the package attached to
-// the program, makes the private temporary folder, and (once the player
-// exists) creates the window for the run mode; then releases everything.
+// the program, removes the temporary folders of killed players and makes its
+// own, and (once the player exists) creates the window for the run mode; then
+// releases everything.
 
 #include <cstdint>
 #include <functional>

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -11,6 +13,7 @@
 
 #include "package/ScreenSaverFile.h"
 #include "platform/MediaEngines.h"
+#include "platform/TempFolder.h"
 #include "startup/Startup.h"
 #include "support/EnvGuard.h"
 #include "support/Files.h"
@@ -88,6 +91,34 @@ TEST_F(StartupTest, RealExecutableWithoutPackage) {
   EXPECT_EQ(RunStartup(Program), 0);
   EXPECT_EQ(Package, nullptr);
   EXPECT_TRUE(fs::is_empty(Tmp.Path()));
+}
+
+TEST_F(StartupTest, TheFolderOfAKilledPlayerIsRemovedAtTheNextStart) {
+  // A player that made its folder and was killed before it could remove it.
+  int Pipe[2];
+  ASSERT_EQ(::pipe(Pipe), 0);
+  const pid_t Child = ::fork();
+  ASSERT_GE(Child, 0);
+  if (Child == 0) {
+    TPrivateTempFolder Folder;
+    (void)!::write(Pipe[1], Folder.Path().c_str(), Folder.Path().size());
+    ::close(Pipe[1]);
+    for (;;) ::pause();
+  }
+  ::close(Pipe[1]);
+  char Buffer[512] = {};
+  const ssize_t N = ::read(Pipe[0], Buffer, sizeof Buffer - 1);
+  ::close(Pipe[0]);
+  ::kill(Child, SIGKILL);
+  ::waitpid(Child, nullptr, 0);
+  ASSERT_GT(N, 0);
+  const std::string Left(Buffer, static_cast<size_t>(N));
+  ASSERT_TRUE(fs::is_directory(Left));
+
+  StartupAcquire(fs::canonical(KINORA_STARTUP_TESTS_EXE).string());
+  EXPECT_FALSE(fs::exists(Left));
+  EXPECT_TRUE(fs::is_directory(TempFolder));
+  EXPECT_EQ(std::distance(fs::directory_iterator(Tmp.Path()), fs::directory_iterator()), 1);
 }
 
 TEST_F(StartupTest, ProbesFillTheFlags) {
