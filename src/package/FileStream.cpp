@@ -1,5 +1,7 @@
 #include "FileStream.h"
 
+#include "SafeOpen.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,32 +16,32 @@ std::string ErrorText(const std::string& What, const std::string& FileName) {
 }
 }  // namespace
 
-TFileStream::TFileStream(const std::string& FileName, TMode Mode) : FFileName(FileName), FMode(Mode) {
-  int Flags = O_CLOEXEC;
+namespace {
+TOpenAccess AccessOf(TFileStream::TMode Mode) {
   switch (Mode) {
-    case fmOpenRead: Flags |= O_RDONLY; break;
-    case fmOpenReadWrite: Flags |= O_RDWR; break;
-    case fmCreate: Flags |= O_RDWR | O_CREAT | O_TRUNC; break;
+    case TFileStream::fmOpenReadWrite: return TOpenAccess::ReadWrite;
+    case TFileStream::fmCreate: return TOpenAccess::Create;
+    case TFileStream::fmOpenRead: break;
   }
-  FHandle = ::open(FileName.c_str(), Flags, 0644);
-  if (FHandle < 0) throw EFileError(ErrorText(Mode == fmCreate ? "cannot create" : "cannot open", FileName));
+  return TOpenAccess::Read;
 }
+}  // namespace
+
+TFileStream::TFileStream(const std::string& FileName, TMode Mode)
+    : FFileName(FileName), FMode(Mode), FHandle(OpenRegularFile(FileName, AccessOf(Mode))) {}
 
 TFileStream::~TFileStream() {
   if (FHandle >= 0) ::close(FHandle);
 }
 
 size_t TFileStream::Read(void* Buffer, size_t Count) {
-  size_t Done = 0;
-  while (Done < Count) {
-    ssize_t N = ::pread(FHandle, static_cast<char*>(Buffer) + Done, Count - Done, static_cast<off_t>(FPosition));
-    if (N < 0 && errno == EINTR) continue;
-    if (N < 0) throw EFileError(ErrorText("cannot read", FFileName));
-    if (N == 0) break;
-    Done += static_cast<size_t>(N);
-    FPosition += static_cast<uint64_t>(N);
-  }
+  const size_t Done = ReadAt(FPosition, Buffer, Count);
+  FPosition += Done;
   return Done;
+}
+
+size_t TFileStream::ReadAt(uint64_t Offset, void* Buffer, size_t Count) const {
+  return kinora::ReadAt(FHandle, Offset, Buffer, Count, FFileName);
 }
 
 void TFileStream::ReadBuffer(void* Buffer, size_t Count) {

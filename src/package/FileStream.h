@@ -1,5 +1,6 @@
 #pragma once
-// A file handle with the few operations the package object needs. Opening
+// A file handle with the few operations the package object needs. Only
+// regular files open, without ever blocking (see SafeOpen.h). Opening
 // and reading errors surface as EFileError, the stand-in for the platform's
 // file exceptions; callers that promise a boolean catch it.
 
@@ -25,6 +26,9 @@ class TFileStream {
 
   // Reads up to Count bytes at the current position; returns how many came.
   size_t Read(void* Buffer, size_t Count);
+  // Reads up to Count bytes at Offset, leaving the position alone; the
+  // descriptor has no shared position either, so threads may read at once.
+  size_t ReadAt(uint64_t Offset, void* Buffer, size_t Count) const;
   // Reads exactly Count bytes or throws.
   void ReadBuffer(void* Buffer, size_t Count);
   void WriteBuffer(const void* Buffer, size_t Count);

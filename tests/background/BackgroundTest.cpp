@@ -7,8 +7,10 @@
 #include <string>
 
 #include "background/Background.h"
+#include "graphics/pictures/Picture.h"
 #include "support/Files.h"
 #include "support/ScratchFolder.h"
+#include "support/SpecialFiles.h"
 
 namespace kinora {
 namespace {
@@ -138,6 +140,19 @@ TEST(Background, PictureModes) {
   Missing.SetPictureFile("/nonexistent/picture.png");
   Missing.SetMode(2);
   EXPECT_EQ(Canvas.Pixel(4, 4) & 0xFFFFFF, RGBPixel(0, 0, 0));
+}
+
+// A picture file that is a FIFO or a device fails the paint at once, as an
+// unreadable picture does, instead of blocking or reading without end.
+TEST(Background, SpecialPictureFilesFailAtOnce) {
+  const test::TScratchFolder Folder;
+  const test::TWatchdog Watchdog;
+  for (const std::string& Name : test::SpecialFiles(Folder, ".ppm")) {
+    TBitmap Canvas(8, 8);
+    TBackground B(Canvas, 8, 8);
+    B.SetPictureFile(Name);
+    EXPECT_THROW(B.SetMode(2), EPictureError) << Name;
+  }
 }
 
 }  // namespace

@@ -5,8 +5,6 @@
 #include <array>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +18,7 @@
 #include "formats/FaxData.h"
 #include "formats/PhoContainer.h"
 #include "formats/PsdPicture.h"
+#include "package/SafeOpen.h"
 
 namespace kinora {
 namespace {
@@ -55,10 +54,21 @@ TPictureSize DecodeAs(const TPictureInput& Input, TBitmap& Out, const TDecodeHin
   return {};
 }
 
+// True when the palette files the CUT coder opens beside FileName (its
+// extension replaced by .PAL or .pal) are regular files or absent: the coder
+// opens them itself, and a FIFO there would block it.
+bool PaletteFilesAreSafe(std::string_view FileName) {
+  const std::filesystem::path Path(FileName);
+  for (const char* Extension : {".PAL", ".pal"})
+    if (IsSpecialFile(std::filesystem::path(Path).replace_extension(Extension).string())) return false;
+  return true;
+}
+
 // A Dr. Halo CUT keeps its colours in a .pal file of the same name; the coder
 // looks for it beside the file when there is one.
 TPictureSize DecodeCut(const TPictureInput& Input, TBitmap& Out, const TDecodeHint&) {
-  DecodeWithMagick(Input.Bytes, {.Coder = "CUT", .SiblingsOf = Input.FileName}, Out);
+  const bool Siblings = !Input.FileName.empty() && PaletteFilesAreSafe(Input.FileName);
+  DecodeWithMagick(Input.Bytes, {.Coder = "CUT", .SiblingsOf = Siblings ? Input.FileName : std::string_view()}, Out);
   return {};
 }
 
@@ -175,12 +185,14 @@ TPictureSize StoredSize(TPictureSize Reported, const TBitmap& Out) {
   return Reported.Width > 0 ? Reported : TPictureSize{Out.Width(), Out.Height()};
 }
 
+// A named file may be a FIFO or a device: the safe reader refuses anything
+// but a regular file and never reads past its size.
 std::vector<uint8_t> ReadWholeFile(const std::string& FileName) {
-  std::ifstream File(FileName, std::ios::binary);
-  if (!File) throw EPictureError("cannot open the picture \"" + FileName + "\"");
-  std::vector<uint8_t> Bytes((std::istreambuf_iterator<char>(File)), std::istreambuf_iterator<char>());
-  if (File.bad()) throw EPictureError("cannot read the picture \"" + FileName + "\"");
-  return Bytes;
+  try {
+    return ReadRegularFile(FileName);
+  } catch (const EFileError& E) {
+    throw EPictureError(std::string("cannot read the picture: ") + E.what());
+  }
 }
 
 }  // namespace

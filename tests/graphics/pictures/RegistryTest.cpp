@@ -12,6 +12,7 @@
 #include "PictureFixtures.h"
 #include "graphics/pictures/MagickDecoder.h"
 #include "graphics/pictures/Picture.h"
+#include "support/SpecialFiles.h"
 
 namespace kinora::test {
 namespace {
@@ -34,6 +35,17 @@ TEST(Registry, ExtensionsMatchWithoutCaseWithOrWithoutDot) {
                {"", false},     {".", false},    {"xyz", false},  {"pn", false},   {"pngx", false},
                {" png", false}, {"png.", false}, {"..png", false}};
   for (const auto& Case : Cases) EXPECT_EQ(IsRegisteredExtension(Case.Extension), Case.Registered) << Case.Extension;
+}
+
+// A FIFO would block the open for good and /dev/zero never ends: a name
+// with a picture's extension on anything but a regular file fails at once.
+TEST(Registry, SpecialFilesFailAtOnce) {
+  TScratchFolder Folder;
+  const TWatchdog Watchdog;
+  for (const std::string& Name : SpecialFiles(Folder, ".png")) {
+    TBitmap Picture;
+    EXPECT_THROW(LoadPicture(Name, Picture), EPictureError) << Name;
+  }
 }
 
 class RegistryFiles : public ::testing::Test {

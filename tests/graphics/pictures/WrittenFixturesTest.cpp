@@ -7,6 +7,7 @@
 
 #include "PictureFixtures.h"
 #include "graphics/pictures/Picture.h"
+#include "support/SpecialFiles.h"
 
 namespace kinora::test {
 namespace {
@@ -190,6 +191,18 @@ TEST(WrittenFixture, HaloCutTakesThePaletteBesideIt) {
   TBitmap Picture;
   LoadPicture(Folder / "halo.cut", Picture);
   EXPECT_TRUE(SamePixels(Picture, MakeSource(TSource::Colour)));
+}
+
+// The coder opens the palette itself: one that is a FIFO is left alone (it
+// would block the coder) and the picture shows as without a palette.
+TEST(WrittenFixture, HaloCutBesideAFifoPaletteShowsIndexesAsGrey) {
+  TScratchFolder Folder;
+  const TWatchdog Watchdog;
+  WriteBytes(Folder / "halo.cut", MakeCut());
+  ASSERT_EQ(::mkfifo((Folder / "halo.pal").c_str(), 0600), 0);
+  TBitmap Picture;
+  LoadPicture(Folder / "halo.cut", Picture);
+  EXPECT_TRUE(SamePixels(Picture, Decode(MakeCut(), "cut")));
 }
 
 TEST(WrittenFixture, HaloCutWithoutPaletteShowsIndexesAsGrey) {
