@@ -17,6 +17,19 @@ bool StretchInside(int32_t Size, int32_t Position, uint64_t FileSize) {
   return Size >= 0 && Position >= 0 && uint64_t(Position) + uint64_t(Size) <= FileSize;
 }
 
+// Data receives exactly Size bytes at Position of In, or nothing and false.
+bool ReadStretch(const TFileStream& In, std::vector<uint8_t>& Data, int32_t Size, int32_t Position) {
+  Data.clear();
+  if (!StretchInside(Size, Position, In.Size())) return false;
+  try {
+    Data.resize(static_cast<size_t>(Size));
+    if (In.ReadAt(static_cast<uint64_t>(Position), Data.data(), Data.size()) == Data.size()) return true;
+  } catch (const EFileError&) {
+  }
+  Data.clear();
+  return false;
+}
+
 void FillList(TItemList& List, std::vector<TItemRecord>& Records) {
   for (auto& Record : Records) List.AddItem() = std::move(Record);
 }
@@ -180,35 +193,41 @@ void TScreenSaverFile::ReplaceFile(const std::vector<uint8_t>& Block) {
   Stream->Seek(Stream->Size());
 }
 
+// Embedded data of the open package are read through the descriptor opened
+// with it: it outlives the file's name (the running program may be deleted
+// or replaced) and, read with pread only, serves several threads at once.
+// Any other source is opened afresh.
+template <typename TUse>
+auto TScreenSaverFile::WithSource(const std::string& Source, TUse Use) const {
+  if (Stream && Source == FileName) return Use(*Stream);
+  const TFileStream In(Source, TFileStream::fmOpenRead);
+  return Use(In);
+}
+
 void TScreenSaverFile::ExtractToFile(const std::string& Source, const std::string& Dest, std::string& ResultName,
                                      int32_t Size, int32_t Position) {
   ResultName.clear();
-  TFileStream In(Source, TFileStream::fmOpenRead);
-  if (!StretchInside(Size, Position, In.Size())) return;
-  TAtomicFile Out(Dest);
-  try {
-    Out.CopyFrom(In.Handle(), static_cast<uint64_t>(Position), static_cast<uint64_t>(Size));
-    Out.Commit(0600);
-  } catch (const EFileError&) {
-    return;  // a failed copy is an empty result name, not an error
-  }
-  ResultName = Dest;
+  WithSource(Source, [&](const TFileStream& In) {
+    if (!StretchInside(Size, Position, In.Size())) return;
+    TAtomicFile Out(Dest);
+    try {
+      Out.CopyFrom(In.Handle(), static_cast<uint64_t>(Position), static_cast<uint64_t>(Size));
+      Out.Commit(0600);
+    } catch (const EFileError&) {
+      return;  // a failed copy is an empty result name, not an error
+    }
+    ResultName = Dest;
+  });
 }
 
-bool TScreenSaverFile::LoadToStream(const std::string& Source, std::vector<uint8_t>& Stream, int32_t Size,
-                                    int32_t Position) {
-  TFileStream In(Source, TFileStream::fmOpenRead);
-  Stream.clear();
-  if (!StretchInside(Size, Position, In.Size())) return false;
-  try {
-    Stream.resize(static_cast<size_t>(Size));
-    In.Seek(static_cast<uint64_t>(Position));
-    In.ReadBuffer(Stream.data(), Stream.size());
-    return true;
-  } catch (const EFileError&) {
-    Stream.clear();
-    return false;
-  }
+bool TScreenSaverFile::LoadToStream(const std::string& Source, std::vector<uint8_t>& Data, int32_t Size,
+                                    int32_t Position) const {
+  return WithSource(Source, [&](const TFileStream& In) { return ReadStretch(In, Data, Size, Position); });
+}
+
+bool TScreenSaverFile::LoadEmbedded(std::vector<uint8_t>& Data, int32_t Size, int32_t Position) const {
+  Data.clear();
+  return Stream && ReadStretch(*Stream, Data, Size, Position);
 }
 
 void TScreenSaverFile::GetTransitionStyles(std::array<int32_t, kMaxTransitionStyles>& Styles, int& Count) const {

@@ -48,12 +48,17 @@ class TScreenSaverFile : public TPackageSettings {
 
   // Copies Size bytes at offset Position of Source into a new file Dest.
   // ResultName is Dest on success and empty when the stretch lies outside the
-  // source. Opening Source or creating Dest throws EFileError.
+  // source. Opening Source or creating Dest throws EFileError. When Source is
+  // the open package's FileName, its open Stream is read instead: that still
+  // works after the file's name is gone.
   void ExtractToFile(const std::string& Source, const std::string& Dest, std::string& ResultName, int32_t Size,
                      int32_t Position);
-  // Copies the same stretch into Stream (exactly Size bytes); false when the
-  // stretch lies outside the source. Opening Source throws EFileError.
-  bool LoadToStream(const std::string& Source, std::vector<uint8_t>& Stream, int32_t Size, int32_t Position);
+  // Copies the same stretch into Data (exactly Size bytes); false when the
+  // stretch lies outside the source. Opening Source throws EFileError. Safe
+  // from any thread while the package stays open.
+  bool LoadToStream(const std::string& Source, std::vector<uint8_t>& Data, int32_t Size, int32_t Position) const;
+  // The same from the open package itself; false when none is open.
+  bool LoadEmbedded(std::vector<uint8_t>& Data, int32_t Size, int32_t Position) const;
 
   void GetTransitionStyles(std::array<int32_t, kMaxTransitionStyles>& Styles, int& Count) const;
   void Changed();
@@ -99,6 +104,8 @@ class TScreenSaverFile : public TPackageSettings {
   template <typename T>
   void SetField(T& Field, T Value);
   void CloseStream();
+  template <typename TUse>
+  auto WithSource(const std::string& Source, TUse Use) const;
   void ReplaceFile(const std::vector<uint8_t>& Block);
 
   // The last ReadPackage stopped at a wrong Magic: an open still succeeds then.

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <thread>
 
 #include "BlockBuilder.h"
 #include "TempDir.h"
@@ -199,6 +202,46 @@ TEST(ScreenSaverFile, ExtractsAndLoadsStretches) {
   }
   EXPECT_THROW(P.LoadToStream(Dir / "missing", Stream, 1, 0), EFileError);
   EXPECT_THROW(P.ExtractToFile(Path, Dir / "no/such/dir/x", Result, 1, 0), EFileError);
+}
+
+// The running program may be deleted or replaced: its package was opened at
+// start, and embedded data keep reading through that descriptor, from any
+// thread, while other files are still opened by name.
+TEST(ScreenSaverFile, EmbeddedDataReadAfterTheFileIsGone) {
+  TTempDir Dir;
+  const std::string Path = Dir / "saver";
+  test::WriteBytes(Path, Attached(TBlockBuilder::Package(0x10005, ShowWithEmbedded(), {}).Bytes));
+  TSingleFile P;
+  ASSERT_TRUE(P.OpenAttached(Path)) << P.LastError;
+  ASSERT_EQ(::unlink(Path.c_str()), 0);
+  const std::vector<uint8_t> M = Media();
+
+  std::vector<uint8_t> Data;
+  ASSERT_TRUE(P.LoadToStream(P.FileName, Data, P.ShowList[1].Size, P.ShowList[1].Location));
+  EXPECT_EQ(Data, std::vector<uint8_t>(M.begin() + 100, M.begin() + 300));
+  std::string Result;
+  P.ExtractToFile(P.FileName, Dir / "out.bin", Result, P.ShowList[0].Size, P.ShowList[0].Location);
+  EXPECT_EQ(Result, Dir / "out.bin");
+  EXPECT_EQ(test::ReadBytes(Dir / "out.bin"), std::vector<uint8_t>(M.begin(), M.begin() + 100));
+
+  // Two threads reading at once share no file position.
+  const auto Reads = [&](int32_t Size, int32_t Position) {
+    const std::vector<uint8_t> Expected(M.begin() + (Position - 1000), M.begin() + (Position - 1000 + Size));
+    int Wrong = 0;
+    std::vector<uint8_t> Got;
+    for (int I = 0; I < 200; ++I) Wrong += !P.LoadEmbedded(Got, Size, Position) || Got != Expected;
+    return Wrong;
+  };
+  int OtherWrong = 0;
+  std::thread Other([&] { OtherWrong = Reads(100, 1000); });
+  EXPECT_EQ(Reads(50, 1250), 0);
+  Other.join();
+  EXPECT_EQ(OtherWrong, 0);
+
+  // Another file of the same stretch is still opened by its name.
+  EXPECT_THROW(P.LoadToStream(Path + ".other", Data, 1, 0), EFileError);
+  P.Close();
+  EXPECT_FALSE(P.LoadEmbedded(Data, 1, 0));
 }
 
 TEST(ScreenSaverFile, SettersReportRealChangesOnly) {
