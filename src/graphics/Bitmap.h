@@ -38,6 +38,8 @@ class TBitmap {
   bool Empty() const { return FWidth == 0 || FHeight == 0; }
   TRect Bounds() const { return {0, 0, FWidth, FHeight}; }
   size_t Stride() const { return FStride; }  // in pixels
+  // The memory held: SetSize keeps it for any size that fits.
+  size_t CapacityBytes() const { return FCapacity * sizeof(TPixel); }
   TPixel* Scanline(int32_t Y) { return FPixels.get() + static_cast<size_t>(Y) * FStride; }
   const TPixel* Scanline(int32_t Y) const { return FPixels.get() + static_cast<size_t>(Y) * FStride; }
   TPixel Pixel(int32_t X, int32_t Y) const { return Scanline(Y)[X]; }

@@ -1,9 +1,11 @@
 #pragma once
 // Prepares the frame of an image item: loads the picture (an outside file
-// by its extension, or JPEG data embedded in the package), scales it with
-// the linear filter and composes it on the background. Its bitmaps and
-// buffers live from picture to picture, so a show does not touch fresh
-// memory for every image. One preparer belongs to one thread at a time.
+// by its extension, or data embedded in the package by their signature),
+// scales it with the linear filter and composes it on the background. Its
+// bitmaps and buffers live from picture to picture, so a show does not
+// touch fresh memory for every image; those that grew past four times the
+// frame's size for one huge picture are released after it. One preparer
+// belongs to one thread at a time.
 
 #include <cstdint>
 #include <functional>
@@ -17,8 +19,9 @@
 namespace kinora {
 
 struct TImageSource {
-  TScreenSaverFile* Package = nullptr;  // settings and LoadToStream (which opens the file afresh: any thread)
-  std::string PackageFileName;          // where embedded data lie
+  TScreenSaverFile* Package = nullptr;  // settings and LoadToStream (any thread)
+  std::string PackageFileName;          // where embedded data lie: the open package's own descriptor when it is
+                                        // the package's FileName, so they read after the file's name is gone
   std::string ProgramFolder;            // files an item names in the program's folder
 };
 
@@ -46,8 +49,14 @@ class TImagePreparer {
   // The layout Package's settings ask for.
   static TImageLayout LayoutOf(const TScreenSaverFile& Package);
 
+  // The memory the preparer keeps for the next picture, in bytes.
+  size_t RetainedBytes() const;
+
  private:
   TPictureSize LoadSource(const TItemRecord& Item, const TDecodeHint& Hint);
+  TPrepareStatus Compose(const TItemRecord& Item, const TBitmap& Background, const TImageLayout& Layout,
+                         TRandom& Random, const std::function<bool()>& Abandoned);
+  void ReleaseOversized(size_t LimitBytes);
 
   TImageSource FSource;
   TBitmap FPicture;  // the decoded picture

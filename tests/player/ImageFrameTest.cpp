@@ -12,6 +12,7 @@
 #include "player/ImagePreparer.h"
 #include "player/SelectTransition.h"
 #include "support/ScratchFolder.h"
+#include "support/SpecialFiles.h"
 
 namespace kinora {
 namespace {
@@ -184,6 +185,82 @@ TEST(ImagePreparer, FittedSizeComesFromTheStoredSize) {
   int Rows = 0;
   for (int32_t Y = 0; Y < 240; ++Y) Rows += Frame.Pixel(160, Y) != kBack;
   EXPECT_EQ(Rows, 180);
+}
+
+// Packages made elsewhere embed JPEG only, but any format with a signature
+// may be embedded; the data are decoded by it.
+TEST(ImagePreparer, EmbeddedPicturesOfOtherFormats) {
+  const test::TScratchFolder Scratch;
+  TSingleFile Package;
+  const TBitmap Background = Solid(320, 240, kBack);
+  TRandom Random(1);
+  for (const char* Name : {"pic.png", "pic.gif", "pic.bmp", "pic.tif"}) {
+    ASSERT_TRUE(Scratch.Run(std::string("gm convert -size 64x48 xc:'#FAC800' ") + Name)) << Scratch.CommandLog();
+    TImagePreparer Preparer({&Package, Scratch / Name, Scratch.Path()});
+    TItemRecord Embedded;
+    Embedded.Kind = ikImage;
+    Embedded.Location = 0;
+    Embedded.Size = static_cast<int32_t>(std::filesystem::file_size(Scratch / Name));
+    TBitmap Frame;
+    ASSERT_GT(Preparer.PrepareImage(Embedded, Background, Random, Frame, [] { return 0u; }), 0) << Name;
+    EXPECT_EQ(PictureBox(Frame), (TRect{128, 96, 192, 144})) << Name;
+  }
+}
+
+// A FIFO would block the worker for good and /dev/zero never ends: such
+// outside items fail at once, like an unreadable picture.
+TEST(ImagePreparer, SpecialOutsideFilesFailAtOnce) {
+  const test::TScratchFolder Scratch;
+  const test::TWatchdog Watchdog;
+  TSingleFile Package;
+  TImagePreparer Preparer({&Package, "", Scratch.Path()});
+  TRandom Random(1);
+  for (const std::string& Name : test::SpecialFiles(Scratch, ".jpg")) {
+    TItemRecord Item;
+    Item.Location = kLocationOutsideFile;
+    Item.FileName = Name;
+    TBitmap Frame;
+    EXPECT_EQ(Preparer.PrepareImage(Item, Solid(32, 24, kBack), Random, Frame, [] { return 0u; }), -1) << Name;
+  }
+}
+
+// One huge picture must not keep its memory for the rest of the show, while
+// ordinary pictures keep reusing theirs.
+TEST(ImagePreparer, AHugePictureGivesItsMemoryBack) {
+  const test::TScratchFolder Scratch;
+  ASSERT_TRUE(
+      Scratch.Run("gm convert -size 2000x1500 xc:'#FAC800' huge.jpg && "
+                  "gm convert -size 64x48 xc:'#FAC800' small.jpg"))
+      << Scratch.CommandLog();
+  TSingleFile Package;
+  TImagePreparer Preparer({&Package, "", Scratch.Path()});
+  const TBitmap Background = Solid(320, 240, kBack);
+  TRandom Random(1);
+  const auto Prepare = [&](const std::string& Name, bool Fit) {
+    TItemRecord Item;
+    Item.Location = kLocationOutsideFile;
+    Item.FileName = Scratch / Name;
+    TBitmap Frame;
+    return Preparer.PrepareFrame(Item, Background, TImageLayout{Fit, false, false}, Random, Frame);
+  };
+  constexpr size_t kHugeBytes = 2000 * 1500 * sizeof(TPixel);
+
+  ASSERT_EQ(Prepare("small.jpg", false), TPrepareStatus::psOk);
+  const size_t Ordinary = Preparer.RetainedBytes();
+  EXPECT_GT(Ordinary, 0u);
+  ASSERT_EQ(Prepare("small.jpg", false), TPrepareStatus::psOk);
+  EXPECT_EQ(Preparer.RetainedBytes(), Ordinary);
+
+  // Shown at its own size: decoded in full, then released.
+  ASSERT_EQ(Prepare("huge.jpg", false), TPrepareStatus::psOk);
+  EXPECT_LT(Preparer.RetainedBytes(), kHugeBytes);
+  ASSERT_EQ(Prepare("small.jpg", false), TPrepareStatus::psOk);
+  EXPECT_LT(Preparer.RetainedBytes(), kHugeBytes / 4);
+
+  // Fitted: decoded at a quarter (500 x 375), small enough to be kept.
+  ASSERT_EQ(Prepare("huge.jpg", true), TPrepareStatus::psOk);
+  EXPECT_GE(Preparer.RetainedBytes(), 500u * 375 * sizeof(TPixel));
+  EXPECT_LT(Preparer.RetainedBytes(), kHugeBytes / 4);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #pragma once
 // Pictures from files: one registry from file extension (compared without
-// case) to decoder. The extension alone chooses the decoder; content is
-// never sniffed across formats, so a file never reaches a decoder its name
-// does not ask for. Every decoder yields a TBitmap (32-bit XRGB).
+// case) to decoder. For a file the extension alone chooses the decoder;
+// its content is never sniffed across formats, so a file never reaches a
+// decoder its name does not ask for. Bytes without a name (pictures
+// embedded in a package) go by their signature instead. Every decoder
+// yields a TBitmap (32-bit XRGB).
 
 #include <cstdint>
 #include <span>
@@ -46,6 +48,13 @@ TPictureSize LoadPicture(const std::string& FileName, TBitmap& Out, const TDecod
 // The same for bytes in memory, with the extension given ("jpg", ".PNG").
 TPictureSize LoadPictureFromMemory(std::span<const uint8_t> Bytes, std::string_view Extension, TBitmap& Out,
                                    const TDecodeHint& Hint = {});
+// The extension ("jpg", "png", ...) of the registered format whose signature
+// Bytes start with; empty when none does (formats without a signature, such
+// as Targa, are never recognised).
+std::string_view SniffPictureExtension(std::span<const uint8_t> Bytes);
+// Decodes bytes by their signature. Throws EPictureError, also when no
+// signature matches.
+TPictureSize LoadPictureBySignature(std::span<const uint8_t> Bytes, TBitmap& Out, const TDecodeHint& Hint = {});
 // True when Extension (with or without its dot, any case) has a decoder.
 bool IsRegisteredExtension(std::string_view Extension);
 // The registered extensions, lower case, without dots.

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <set>
+
 #include "PictureFixtures.h"
 #include "graphics/pictures/Picture.h"
 
@@ -70,6 +73,29 @@ TEST_P(ToolFixtureTest, DecodesToTheSourcePixels) {
 
   TBitmap Picture;
   LoadPicture(Folder / Row.FileName, Picture);
+  EXPECT_TRUE(SamePixels(Picture, MakeSource(Row.Source), Row.Tolerance)) << Row.Label;
+}
+
+// Embedded pictures come without a name: the same bytes decode by their
+// signature to the same pixels. Targa has no signature and is never guessed.
+TEST_P(ToolFixtureTest, DecodesByItsSignatureToo) {
+  const TToolFixture& Row = GetParam();
+  TScratchFolder Folder;
+  WritePnm(Folder / "colour.ppm", MakeSource(TSource::Colour), TSource::Colour);
+  WritePnm(Folder / "grey.pgm", MakeSource(TSource::Grey), TSource::Grey);
+  WritePnm(Folder / "mono.pbm", MakeSource(TSource::Mono), TSource::Mono);
+  ASSERT_TRUE(Folder.Run(Expand(Row.Command))) << Row.Command << "\n" << Folder.CommandLog();
+
+  const TBytes Bytes = ReadBytes(Folder / Row.FileName);
+  const std::string Extension = std::filesystem::path(Row.FileName).extension().string().substr(1);
+  const std::set<std::string> Targa = {"tga", "win", "vst", "vda", "icb"};
+  if (Targa.count(Extension) != 0) {
+    EXPECT_EQ(SniffPictureExtension(Bytes), "") << Row.Label;
+    return;
+  }
+  EXPECT_NE(SniffPictureExtension(Bytes), "") << Row.Label;
+  TBitmap Picture;
+  LoadPictureBySignature(Bytes, Picture);
   EXPECT_TRUE(SamePixels(Picture, MakeSource(Row.Source), Row.Tolerance)) << Row.Label;
 }
 
