@@ -10,6 +10,7 @@
 #include "PackageJson.h"
 #include "SettingValues.h"
 #include "TempDir.h"
+#include "ValueNames.h"
 #include "package/PackageFormat.h"
 
 namespace kinora::pkg {
@@ -24,6 +25,8 @@ std::string RunCommand(void (*Command)(const TArgs&, std::ostream&), const TArgs
   return Out.str();
 }
 
+json Info(const std::string& File) { return json::parse(RunCommand(CommandInfo, {"--json", File})); }
+
 void WriteStandalone(const std::string& Path, const TPackageSettings& S) {
   TItemList Empty;
   test::WriteBytes(Path, EncodeSettingsBlock(S, Empty, Empty));
@@ -31,13 +34,24 @@ void WriteStandalone(const std::string& Path, const TPackageSettings& S) {
 
 const TPackageSettings& Settings(const TScreenSaverFile& Package) { return Package; }
 
+// A distinct value that build also takes: choices and styles keep to the
+// values the player knows.
+void GiveBuildableValue(const TSettingRow& Row, size_t Index, TPackageSettings& S) {
+  test::GiveDistinctValue(Row, Index, S);
+  if (IsChoice(Row)) S.*std::get<uint8_t TPackageSettings::*>(Row.Field) = static_cast<uint8_t>(Row.Range.High);
+  if (Row.Kind() == TSettingKind::StyleList) {
+    const TStyleListField Field = std::get<TStyleListField>(Row.Field);
+    (S.*Field.Styles)[2] = static_cast<int32_t>(Index % 100) + 20;
+  }
+}
+
 TEST(PkgSettings, EveryRowHasItsOwnKeyInJson) {
   TSingleFile Fresh;
   const json Defaults = PackageToJson(Fresh);
   const auto Rows = SettingRows();
   for (size_t I = 0; I < Rows.size(); ++I) {
     TSingleFile Package;
-    test::GiveDistinctValue(Rows[I], I, Package);
+    GiveBuildableValue(Rows[I], I, Package);
     const json J = PackageToJson(Package);
     // Only the row's own key differs from a fresh package's JSON.
     EXPECT_NE(J[Rows[I].Key], Defaults[Rows[I].Key]) << Rows[I].Key;
@@ -55,6 +69,8 @@ TEST(PkgSettings, InfoAndBuildCarryEveryRowToTheSameBytes) {
   TTempDir Dir;
   TPackageSettings All;
   test::GiveEveryRowADistinctValue(All);
+  for (size_t I = 0; I < SettingRows().size(); ++I) GiveBuildableValue(SettingRows()[I], I, All);
+  All.Magic = kPackageSignature;
   All.Version = kWriterVersion;  // build writes the newest version
   WriteStandalone(Dir / "in.pkg", All);
   std::ofstream(Dir / "m.json") << RunCommand(CommandInfo, {"--json", Dir / "in.pkg"});
@@ -91,8 +107,8 @@ TEST(PkgSettings, SetTakesTheTableRangeOfEachSettableKey) {
         RunCommand(CommandSet, {File, Key + "=" + std::to_string(Value)});
         ADD_FAILURE() << Key << "=" << Value;
       } catch (const EToolError& E) {
-        EXPECT_EQ(std::string(E.what()), Key + " needs an integer in " + std::to_string(R.Low) + ".." +
-                                             std::to_string(R.High) + ", not '" + std::to_string(Value) + "'");
+        EXPECT_EQ(std::string(E.what()),
+                  Key + " needs " + AllowedValues(Key, R) + ", not '" + std::to_string(Value) + "'");
       }
     }
     EXPECT_EQ(test::ReadBytes(File), Before) << Key;  // a refused value writes nothing
@@ -105,23 +121,92 @@ TEST(PkgSettings, SetTakesTheTableRangeOfEachSettableKey) {
   EXPECT_EQ(Package.CaptionFont.Name, TFont{}.Name);
 }
 
-TEST(PkgSettings, SetNamesTheSettableKeysForAnyOther) {
+TEST(PkgSettings, SetTakesEverySettingInfoShowsButThePlacementOfData) {
   TTempDir Dir;
   const std::string File = Dir / "p.pkg";
   WriteStandalone(File, TPackageSettings{});
-  for (const char* Key : {"Row30", "ScreenSaverName", "TransitionStyles", "Bogus"}) {
+  RunCommand(CommandSet, {File, "ScreenSaverName=Caf\u00e9 \"Lumi\u00e8re\"", "BackgroundColor=0x00FF8800",
+                          "GradientEndColor=255", "TransitionStyles=1,5,127", "Row30=3", "GradientDirection=3",
+                          "ImageInterval=010", "Row61=-7", "BannerPicture=b.bmp"});
+  json J = Info(File);
+  EXPECT_EQ(J["ScreenSaverName"], "Caf\u00e9 \"Lumi\u00e8re\"");
+  EXPECT_EQ(J["BackgroundColor"], 0x00FF8800u);
+  EXPECT_EQ(J["GradientEndColor"], 255u);
+  EXPECT_EQ(J["TransitionStyles"], json::array({1, 5, 127}));
+  EXPECT_EQ(J["Row30"], 3);
+  EXPECT_EQ(J["GradientDirection"], 3);
+  EXPECT_EQ(J["ImageInterval"], 10);  // a leading zero is not octal
+  EXPECT_EQ(J["Row61"], -7);
+  EXPECT_EQ(J["BannerPicture"], "b.bmp");
+  RunCommand(CommandSet, {File, "TransitionStyles="});
+  EXPECT_EQ(Info(File)["TransitionStyles"], json::array());
+
+  const std::vector<uint8_t> Before = test::ReadBytes(File);
+  struct TCase {
+    const char* Assignment;
+    const char* Message;
+  } Cases[] = {
+      {"Bogus=1", "no setting Bogus; kinora-pkg info FILE lists them"},
+      {"Magic=1", "Magic is kept by the tool and cannot be set"},
+      {"BackgroundPicturePosition=0", "BackgroundPicturePosition is kept by the tool and cannot be set"},
+      {"BannerPictureSize=9", "BannerPictureSize is kept by the tool and cannot be set"},
+      {"TransitionStyles=1,128", "TransitionStyles needs an integer in 0..127, not '128'"},
+      {"TransitionStyles=1,,2", "TransitionStyles needs an integer in 0..127, not ''"},
+      {"GradientDirection=4",
+       "GradientDirection needs one of 0 (left to right), 1 (right to left), 2 (top to bottom), 3 (bottom to top), "
+       "not '4'"},
+      {"BackgroundColor=0x1FFFFFFFF", "BackgroundColor needs an integer in 0..4294967295, not '0x1FFFFFFFF'"},
+      {"Row30=1x", "Row30 needs an integer in 0..255, not '1x'"},
+      {"ScreenSaverName=\u65e5", "ScreenSaverName holds text that code page 1252 cannot store"},
+  };
+  for (const TCase& C : Cases) {
     try {
-      RunCommand(CommandSet, {File, std::string(Key) + "=1"});
-      ADD_FAILURE() << Key;
+      RunCommand(CommandSet, {File, C.Assignment});
+      ADD_FAILURE() << C.Assignment;
     } catch (const EToolError& E) {
-      EXPECT_EQ(std::string(E.what()),
-                "no setting " + std::string(Key) +
-                    " can be set; these can: CaptionFont DisableMouse MediaPlayOrder CaptionLocation DisableKeyPress "
-                    "ImageInterval ImageEnlargeFit ImageTile ImageRandomPosition MovieDisplaySize MovieRandomPosition "
-                    "MovieMute FlashDisplaySize FlashRandomPosition FlashAllowMouse AutoFlip MusicRandomOne "
-                    "MusicPlayOrder MusicMute MusicInterval");
+      EXPECT_EQ(std::string(E.what()), C.Message);
     }
   }
+  EXPECT_EQ(test::ReadBytes(File), Before);  // a refused value writes nothing
+}
+
+// Texts are bytes of the caption font's code page: a new character set
+// stores them anew, or is refused when one of them does not fit.
+TEST(PkgSettings, SetCaptionFontCharsetRecodesEveryText) {
+  TTempDir Dir;
+  const std::string File = Dir / "p.pkg";
+  TPackageSettings S;
+  S.ScreenSaverName = "\xD8";  // code page 1252: O with stroke
+  S.CaptionFont.Name = "\xC9";
+  TItemList Show, Music;
+  TItemRecord& Item = Show.AddItem();
+  Item.Kind = 1;
+  Item.Caption = "\xE9t\xE9";
+  Item.FileName = "caf\xE9.jpg";
+  Item.Location = -1;
+  test::WriteBytes(File, EncodeSettingsBlock(S, Show, Music));
+
+  // Baltic (186, code page 1257) holds every letter; O with stroke moves to 0xA8.
+  RunCommand(CommandSet, {File, "CaptionFont={\"Charset\":186}"});
+  json J = Info(File);
+  EXPECT_EQ(J["CaptionFont"]["Charset"], 186);
+  EXPECT_EQ(J["CaptionFont"]["Name"], "\u00c9");
+  EXPECT_EQ(J["ScreenSaverName"], "\u00d8");
+  EXPECT_EQ(J["ShowList"][0]["Caption"], "\u00e9t\u00e9");
+  EXPECT_EQ(J["ShowList"][0]["FileName"], "caf\u00e9.jpg");
+  TSingleFile Package;
+  ASSERT_TRUE(Package.OpenFile(File, false));
+  EXPECT_EQ(Package.ScreenSaverName, "\xA8");
+
+  // Greek (161, code page 1253) has no e acute: refused, nothing written.
+  const std::vector<uint8_t> Before = test::ReadBytes(File);
+  try {
+    RunCommand(CommandSet, {File, "CaptionFont={\"Charset\":161}"});
+    ADD_FAILURE() << "Greek took Latin letters";
+  } catch (const EToolError& E) {
+    EXPECT_NE(std::string(E.what()).find("cannot change the character set to 161"), std::string::npos) << E.what();
+  }
+  EXPECT_EQ(test::ReadBytes(File), Before);
 }
 
 }  // namespace

@@ -3,11 +3,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <set>
 
 #include "OpenPackage.h"
 #include "PackageAssembler.h"
 #include "PackageJson.h"
+#include "RegularFile.h"
 #include "package/PackageFormat.h"
 #include "package/SafeName.h"
 #include "package/SettingsTable.h"
@@ -87,6 +89,7 @@ void PrintText(const nlohmann::ordered_json& J, std::ostream& Out) {
 }
 
 json ReadManifest(const std::string& Path) {
+  RequireRegularFile(Path, "manifest");
   std::ifstream In(Path);
   if (!In) throw EToolError("cannot open " + Path);
   try {
@@ -105,31 +108,82 @@ std::string Resolve(const std::string& Base, const json& Source, const std::stri
 // Embeds the file a "Source" key names and fills in where its data lie.
 void EmbedSource(TPackageAssembler& Assembler, const std::string& Path, std::string& Name, int32_t& Position,
                  int32_t& Size) {
-  if (!fs::is_regular_file(Path)) throw EToolError("source file " + Path + " not found");
+  RequireRegularFile(Path, "source file");
   Position = Assembler.AppendFile(Path, Size);
   if (Name.empty()) Name = fs::path(Path).filename().string();
 }
 
+// Embedded data come only from a Source: offsets copied from another package
+// would point into whatever the new file holds there.
+void RequirePlacement(const json& Entry, const TItemRecord& Item, const std::string& Where) {
+  if (Entry.contains("Source")) {
+    if (Entry.contains("Location") || Entry.contains("Size"))
+      throw EToolError(Where + ": Location and Size are filled in from Source; leave them out");
+    return;
+  }
+  if (Item.Location != kLocationOutsideFile && Item.Location != kLocationProgramFolder && Item.Location != kLocationWeb)
+    throw EToolError(Where +
+                     " has no Source: an item with data needs one, else Location must be -1 (outside file), "
+                     "-2 (file beside the program) or -5 (web address), not " +
+                     std::to_string(Item.Location));
+}
+
+// Players made for Windows decode an embedded image item as JPEG data and
+// skip any other format; Kinora tells the format by its signature.
+bool IsJpeg(const std::string& Path) {
+  std::ifstream In(Path, std::ios::binary);
+  unsigned char Magic[3] = {};
+  return In.read(reinterpret_cast<char*>(Magic), 3) && Magic[0] == 0xFF && Magic[1] == 0xD8 && Magic[2] == 0xFF;
+}
+
+// NotJpeg receives the first image item whose picture is not JPEG data (a
+// music list reads no kinds and leaves it to a second variable).
 void EmbedListSources(TPackageAssembler* Assembler, const json& Manifest, const char* Key, TItemList& List,
-                      const std::string& Base) {
+                      const std::string& Base, std::string& NotJpeg) {
   if (!Manifest.contains(Key)) return;
   for (int I = 0; I < List.Count(); ++I) {
     const json& Entry = Manifest[Key][static_cast<size_t>(I)];
     TItemRecord& Item = List.At(I);
+    RequirePlacement(Entry, Item, std::string(Key) + "[" + std::to_string(I) + "]");
     if (Entry.contains("Source")) {
       const std::string Where = std::string(Key) + "[" + std::to_string(I) + "].Source";
       if (!Assembler) throw EToolError(Where + ": a standalone package carries no media");
-      EmbedSource(*Assembler, Resolve(Base, Entry["Source"], Where), Item.FileName, Item.Location, Item.Size);
+      const std::string Path = Resolve(Base, Entry["Source"], Where);
+      EmbedSource(*Assembler, Path, Item.FileName, Item.Location, Item.Size);
+      if (Item.Kind == ikImage && NotJpeg.empty() && !IsJpeg(Path)) NotJpeg = Where + " (" + Path + ")";
     }
     if (!Entry.contains("FileType")) Item.FileType = ExtensionOf(Item.FileName);
   }
 }
 
-void EmbedPicture(TPackageAssembler* Assembler, const json& Manifest, const char* Key, std::string& Name,
+bool EmbeddedPicture(const std::string& Name, int32_t Position) { return !Name.empty() && Position >= 0; }
+
+// Key is the picture's Source key; Name, Position and Size its settings.
+void EmbedPicture(TPackageAssembler* Assembler, const json& Manifest, const std::string& Key, std::string& Name,
                   int32_t& Position, int32_t& Size, const std::string& Base) {
-  if (!Manifest.contains(Key)) return;
+  const std::string Setting = Key.substr(0, Key.size() - std::string("Source").size());
+  if (!Manifest.contains(Key)) {
+    if (EmbeddedPicture(Name, Position))
+      throw EToolError(Setting + " names embedded data without " + Key + ": give " + Key + ", or " + Setting +
+                       "Position -1 for an outside file");
+    return;
+  }
+  if (Manifest.contains(Setting + "Position") || Manifest.contains(Setting + "Size"))
+    throw EToolError(Setting + "Position and " + Setting + "Size are filled in from " + Key + "; leave them out");
   if (!Assembler) throw EToolError(std::string(Key) + ": a standalone package carries no media");
   EmbedSource(*Assembler, Resolve(Base, Manifest[Key], Key), Name, Position, Size);
+}
+
+// File systems hold names of at most 255 bytes; a longer one is cut short,
+// on a character boundary, keeping its extension and room for a "-N" suffix.
+std::string ShortenedName(const std::string& Name) {
+  constexpr size_t kMaxName = 240;
+  if (Name.size() <= kMaxName) return Name;
+  std::string Extension = fs::path(Name).extension().string();
+  if (Extension.size() > 16) Extension.clear();
+  size_t Keep = kMaxName - Extension.size();
+  while (Keep > 0 && (static_cast<unsigned char>(Name[Keep]) & 0xC0) == 0x80) --Keep;  // inside a UTF-8 sequence
+  return Name.substr(0, Keep) + Extension;
 }
 
 // A name for an extracted file that no earlier extraction of this run took.
@@ -141,8 +195,6 @@ std::string UniqueName(std::set<std::string>& Taken, const std::string& Name) {
   }
   return Candidate;
 }
-
-bool EmbeddedPicture(const std::string& Name, int32_t Position) { return !Name.empty() && Position >= 0; }
 
 }  // namespace
 
@@ -173,16 +225,21 @@ void CommandBuild(const TArgs& Args, std::ostream& Out) {
   TSingleFile Package;
   JsonToPackage(Manifest, Package);
   TPackageAssembler Assembler(P.Options["-o"]);
+  Assembler.RefuseDestination(ManifestPath);
   TPackageAssembler* Media = Standalone ? nullptr : &Assembler;
   if (!Standalone) Assembler.AppendHost(Host);
-  EmbedListSources(Media, Manifest, "ShowList", Package.ShowList, Base);
-  EmbedListSources(Media, Manifest, "MusicList", Package.MusicList, Base);
+  std::string NotJpeg, MusicNotJpeg;
+  EmbedListSources(Media, Manifest, "ShowList", Package.ShowList, Base, NotJpeg);
+  EmbedListSources(Media, Manifest, "MusicList", Package.MusicList, Base, MusicNotJpeg);
   EmbedPicture(Media, Manifest, "BackgroundPictureSource", Package.BackgroundPicture, Package.BackgroundPicturePosition,
                Package.BackgroundPictureSize, Base);
   EmbedPicture(Media, Manifest, "BannerPictureSource", Package.BannerPicture, Package.BannerPicturePosition,
                Package.BannerPictureSize, Base);
   Assembler.Finish(Package, !Standalone, Standalone ? 0644 : HostMode(Host));
   Out << "wrote " << P.Options["-o"] << "\n";
+  if (!NotJpeg.empty())
+    std::cerr << "kinora-pkg: note: " << NotJpeg
+              << " is a picture but not JPEG data: this package shows it only when played by Kinora\n";
 }
 
 void CommandExtract(const TArgs& Args, std::ostream& Out) {
@@ -193,12 +250,21 @@ void CommandExtract(const TArgs& Args, std::ostream& Out) {
   OpenPackage(Package, File, false);
   fs::create_directories(Dir);
   std::set<std::string> Taken;
+  int Failed = 0, Tried = 0;
+  // One bad item does not cost the good ones after it: each failure is
+  // reported and the extraction goes on.
   auto Extract = [&](const std::string& What, const std::string& Name, int32_t Size, int32_t Position) {
-    const std::string Dest = ExtractionPath(Dir, UniqueName(Taken, SafeFileName(Name)));
-    std::string Result;
-    Package.ExtractToFile(File, Dest, Result, Size, Position);
-    if (Result.empty()) throw EToolError(What + ": its data lie outside " + File);
-    Out << Dest << "\n";
+    ++Tried;
+    try {
+      const std::string Dest = ExtractionPath(Dir, UniqueName(Taken, ShortenedName(SafeFileName(Name))));
+      std::string Result;
+      Package.ExtractToFile(File, Dest, Result, Size, Position);
+      if (Result.empty()) throw EToolError("its data lie outside " + File + " or cannot be written to " + Dest);
+      Out << Dest << "\n";
+    } catch (const std::exception& E) {
+      ++Failed;
+      std::cerr << "kinora-pkg: " << What << ": " << E.what() << "\n";
+    }
   };
   for (const auto& [ListName, List] : {std::pair{"ShowList", &Package.ShowList}, {"MusicList", &Package.MusicList}})
     for (int I = 0; I < List->Count(); ++I) {
@@ -211,6 +277,8 @@ void CommandExtract(const TArgs& Args, std::ostream& Out) {
             Package.BackgroundPicturePosition);
   if (EmbeddedPicture(Package.BannerPicture, Package.BannerPicturePosition))
     Extract("BannerPicture", Package.BannerPicture, Package.BannerPictureSize, Package.BannerPicturePosition);
+  if (Failed)
+    throw EToolError(std::to_string(Failed) + " of " + std::to_string(Tried) + " files could not be extracted");
 }
 
 void CommandRehost(const TArgs& Args, std::ostream& Out) {

@@ -1,7 +1,8 @@
 // kinora-pkg: shows, makes, unpacks, edits and rehosts media packages.
 
+#include <algorithm>
 #include <iostream>
-#include <map>
+#include <string_view>
 
 #include "Commands.h"
 #include "PackageJson.h"
@@ -9,35 +10,59 @@
 
 namespace {
 
-const char* const kUsage =
-    "usage: kinora-pkg COMMAND ...\n"
-    "  info [--json] FILE                 show every setting and both lists\n"
-    "  build MANIFEST.json -o OUT [--host EXE | --standalone] [--base DIR]\n"
-    "                                     make a package from a JSON manifest\n"
-    "  extract FILE DIR                   write every embedded file into DIR\n"
-    "  set FILE Key=Value ...             change settings and save\n"
-    "  rehost IN -o OUT [--host EXE]      move a package onto this kinora\n";
+using namespace kinora::pkg;
+
+struct TCommand {
+  const char* Name;
+  void (*Run)(const TArgs&, std::ostream&);
+  const char* Usage;
+  const char* Help;
+};
+
+const TCommand kCommands[] = {
+    {"info", CommandInfo, "info [--json] FILE", "show every setting and both lists"},
+    {"build", CommandBuild, "build MANIFEST.json -o OUT [--host EXE | --standalone] [--base DIR]",
+     "make a package from a JSON manifest"},
+    {"extract", CommandExtract, "extract FILE DIR", "write every embedded file into DIR"},
+    {"set", CommandSet, "set FILE Key=Value ...",
+     "change settings and save; numbers are decimal or hexadecimal after 0x,\n"
+     "TransitionStyles a list such as 1,5,23, CaptionFont a JSON object such as {\"Size\":12}"},
+    {"rehost", CommandRehost, "rehost IN -o OUT [--host EXE]", "move a package onto this kinora"},
+};
+
+void PrintUsage(std::ostream& Out) {
+  Out << "usage: kinora-pkg COMMAND ...   (kinora-pkg COMMAND --help for one command)\n";
+  for (const TCommand& C : kCommands) Out << "  " << C.Usage << "\n      " << C.Help << "\n";
+}
+
+bool IsHelp(std::string_view Arg) { return Arg == "--help" || Arg == "-h"; }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  using namespace kinora::pkg;
-  const std::map<std::string, void (*)(const TArgs&, std::ostream&)> Commands = {{"info", CommandInfo},
-                                                                                 {"build", CommandBuild},
-                                                                                 {"extract", CommandExtract},
-                                                                                 {"set", CommandSet},
-                                                                                 {"rehost", CommandRehost}};
-  if (argc < 2 || !Commands.count(argv[1])) {
-    std::cerr << kUsage;
+  const TArgs Args(argv + 1, argv + argc);
+  if (Args.empty()) {
+    PrintUsage(std::cerr);
     return 1;
   }
-  try {
-    Commands.at(argv[1])(TArgs(argv + 2, argv + argc), std::cout);
+  if (IsHelp(Args[0]) || Args[0] == "help") {
+    PrintUsage(std::cout);
     return 0;
-  } catch (const EToolError& E) {
-    std::cerr << "kinora-pkg: " << E.what() << "\n";
-  } catch (const kinora::EFileError& E) {
-    std::cerr << "kinora-pkg: " << E.what() << "\n";
+  }
+  const auto* Command =
+      std::find_if(std::begin(kCommands), std::end(kCommands), [&](const TCommand& C) { return Args[0] == C.Name; });
+  if (Command == std::end(kCommands)) {
+    std::cerr << "kinora-pkg: unknown command '" << Args[0] << "'\n";
+    PrintUsage(std::cerr);
+    return 1;
+  }
+  if (std::any_of(Args.begin() + 1, Args.end(), IsHelp)) {
+    std::cout << "usage: kinora-pkg " << Command->Usage << "\n" << Command->Help << "\n";
+    return 0;
+  }
+  try {
+    Command->Run(TArgs(Args.begin() + 1, Args.end()), std::cout);
+    return 0;
   } catch (const std::exception& E) {
     std::cerr << "kinora-pkg: " << E.what() << "\n";
   }

@@ -1,6 +1,7 @@
 #include "OpenPackage.h"
 
 #include "PackageJson.h"
+#include "RegularFile.h"
 
 namespace kinora::pkg {
 
@@ -17,6 +18,7 @@ bool StartsWithSignature(const std::string& FileName) {
 }  // namespace
 
 void OpenPackage(TScreenSaverFile& Package, const std::string& FileName, bool Writable) {
+  RequireRegularFile(FileName, "package");
   Package.DropMissingFiles = false;
   const bool Ok = StartsWithSignature(FileName) ? Package.OpenFile(FileName, Writable) : Package.OpenAttached(FileName);
   // A wrong signature inside a good trailer opens with defaults; a tool

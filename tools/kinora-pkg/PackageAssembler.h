@@ -14,8 +14,9 @@ namespace kinora::pkg {
 
 class TPackageAssembler {
  public:
-  explicit TPackageAssembler(const std::string& Destination) : FOut(Destination) {}
+  explicit TPackageAssembler(const std::string& Destination) : FDestination(Destination), FOut(Destination) {}
 
+  // Appends the program HostPath without any package it already carries.
   void AppendHost(const std::string& HostPath);
   // Appends Size bytes from offset Position of SourcePath (once per distinct
   // stretch) and returns where they now lie.
@@ -25,7 +26,12 @@ class TPackageAssembler {
   // Writes the settings block, and the trailer when Attached.
   void Finish(TScreenSaverFile& Package, bool Attached, mode_t Mode);
 
+  // Throws when Input is the destination itself, which the new file would
+  // replace.
+  void RefuseDestination(const std::string& Input) const;
+
  private:
+  std::string FDestination;
   TAtomicFile FOut;
   std::map<std::tuple<std::string, uint64_t, uint64_t>, int32_t> FWritten;
 };

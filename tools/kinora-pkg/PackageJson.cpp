@@ -3,6 +3,7 @@
 #include <limits>
 #include <set>
 
+#include "ValueNames.h"
 #include "package/Codepage.h"
 #include "package/SettingsTable.h"
 
@@ -61,8 +62,13 @@ ordered_json ListToJson(const TItemList& List, uint8_t Charset) {
 void JsonToList(const json& Json, const char* Key, uint8_t Charset, TItemList& List) {
   if (!Json.is_array()) throw EToolError(std::string(Key) + " must be an array");
   List.Clear();
-  for (size_t Index = 0; Index < Json.size(); ++Index)
-    List.AddItem() = JsonToItem(Json[Index], Charset, std::string(Key) + "[" + std::to_string(Index) + "]");
+  for (size_t Index = 0; Index < Json.size(); ++Index) {
+    const std::string Where = std::string(Key) + "[" + std::to_string(Index) + "]";
+    // The player reads the kind of a show item only; a music item may leave it out.
+    if (std::string_view(Key) == "ShowList" && Json[Index].is_object() && !Json[Index].contains("Kind"))
+      throw EToolError(Where + " needs a Kind");
+    List.AddItem() = JsonToItem(Json[Index], Charset, Where);
+  }
 }
 
 void JsonToStyles(const json& Value, const TStyleListField& Field, TPackageSettings& Settings) {
@@ -71,15 +77,23 @@ void JsonToStyles(const json& Value, const TStyleListField& Field, TPackageSetti
   auto& Styles = Settings.*Field.Styles;
   Styles.fill(0);
   Settings.*Field.Count = static_cast<int32_t>(Value.size());
-  for (size_t Index = 0; Index < Value.size(); ++Index)
-    Styles[Index] = static_cast<int32_t>(Integer(Value[Index], "TransitionStyles", INT32_MIN, INT32_MAX));
+  for (size_t Index = 0; Index < Value.size(); ++Index) {
+    const int64_t Style = Integer(Value[Index], "TransitionStyles", INT32_MIN, INT32_MAX);
+    RequireAllowed("TransitionStyles[" + std::to_string(Index) + "]", Style, kTransitionStyles);
+    Styles[Index] = static_cast<int32_t>(Style);
+  }
 }
 
-// Any value the row's kind can store is taken: a manifest may describe any
-// package that info printed, not only what a person could choose.
+// Numbers and flags take any value the row's kind can store: a manifest may
+// describe any package that info printed. A choice takes only the values the
+// player knows, since any other one shows nothing.
 void JsonToSetting(const json& Value, const TSettingRow& Row, uint8_t Charset, TPackageSettings& Settings) {
   const TValueRange Stored = StoredRange(Row.Kind());
-  auto Number = [&] { return Integer(Value, Row.Key, Stored.Low, Stored.High); };
+  auto Number = [&] {
+    const int64_t V = Integer(Value, Row.Key, Stored.Low, Stored.High);
+    if (IsChoice(Row)) RequireAllowed(Row.Key, V, Row.Range);
+    return V;
+  };
   switch (Row.Kind()) {
     case TSettingKind::Text: Settings.*std::get<std::string P::*>(Row.Field) = Text(Value, Row.Key, Charset); break;
     case TSettingKind::Byte: Settings.*std::get<uint8_t P::*>(Row.Field) = static_cast<uint8_t>(Number()); break;
@@ -122,7 +136,11 @@ TItemRecord JsonToItem(const json& Json, uint8_t Charset, const std::string& Whe
   auto Str = [&](const char* Key, std::string& Field) {
     if (Json.contains(Key)) Field = Text(Json[Key], Where + "." + Key, Charset);
   };
-  if (Json.contains("Kind")) Item.Kind = static_cast<uint8_t>(Integer(Json["Kind"], Where + ".Kind", 0, 255));
+  if (Json.contains("Kind")) {
+    const int64_t Kind = Integer(Json["Kind"], Where + ".Kind", 0, 255);
+    RequireAllowed(Where + ".Kind", Kind, kItemKinds);
+    Item.Kind = static_cast<uint8_t>(Kind);
+  }
   Str("Caption", Item.Caption);
   Str("FileName", Item.FileName);
   Str("FileType", Item.FileType);
