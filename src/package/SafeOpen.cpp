@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -65,19 +66,33 @@ size_t ReadAt(int Handle, uint64_t Offset, void* Buffer, size_t Count, const std
   return Done;
 }
 
-std::vector<uint8_t> ReadRegularFile(const std::string& FileName, uint64_t MaxBytes) {
+namespace {
+
+// At most MaxBytes of the file from its start; a file larger than that
+// throws when Refuse, else it is cut there.
+std::vector<uint8_t> ReadUpTo(const std::string& FileName, uint64_t MaxBytes, bool Refuse) {
   const int Handle = OpenRegularFile(FileName);
   TCloseOnFailure Guard{Handle};
   struct stat St {};
   if (::fstat(Handle, &St) != 0) throw EFileError(ErrorText("cannot stat", FileName, errno));
   const auto Size = static_cast<uint64_t>(St.st_size);
-  if (Size > MaxBytes)
+  if (Refuse && Size > MaxBytes)
     throw EFileError("cannot read " + FileName + ": larger than " + std::to_string(MaxBytes) + " bytes");
-  std::vector<uint8_t> Bytes(static_cast<size_t>(Size));
+  std::vector<uint8_t> Bytes(static_cast<size_t>(std::min(Size, MaxBytes)));
   // A file that shrank meanwhile yields what is left; one that grew is cut
   // at the size it had.
   Bytes.resize(ReadAt(Handle, 0, Bytes.data(), Bytes.size(), FileName));
   return Bytes;
+}
+
+}  // namespace
+
+std::vector<uint8_t> ReadRegularFile(const std::string& FileName, uint64_t MaxBytes) {
+  return ReadUpTo(FileName, MaxBytes, true);
+}
+
+std::vector<uint8_t> ReadRegularFileHead(const std::string& FileName, uint64_t MaxBytes) {
+  return ReadUpTo(FileName, MaxBytes, false);
 }
 
 bool IsSpecialFile(const std::string& FileName) {

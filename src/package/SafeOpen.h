@@ -35,6 +35,11 @@ size_t ReadAt(int Handle, uint64_t Offset, void* Buffer, size_t Count, const std
 // MaxBytes.
 std::vector<uint8_t> ReadRegularFile(const std::string& FileName, uint64_t MaxBytes = kMaxWholeFileBytes);
 
+// The first MaxBytes of a regular file at most (the whole of a shorter one),
+// for readers with a limit of their own. Throws EFileError when it cannot be
+// opened or is no regular file.
+std::vector<uint8_t> ReadRegularFileHead(const std::string& FileName, uint64_t MaxBytes);
+
 // True when FileName names something that exists but is no regular file
 // (after following links): for names a library will open itself.
 bool IsSpecialFile(const std::string& FileName);

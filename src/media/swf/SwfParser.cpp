@@ -1,12 +1,12 @@
 #include "SwfParser.h"
 
 #include <algorithm>
-#include <fstream>
 
 #include "SwfFile.h"
 #include "SwfParseState.h"
 #include "SwfRecords.h"
 #include "SwfTagStream.h"
+#include "package/SafeOpen.h"
 
 namespace kinora::swf {
 namespace {
@@ -50,19 +50,15 @@ TSwfMovie ParseSwf(std::span<const uint8_t> Bytes, const TSwfLimits& Limits) {
 }
 
 TSwfMovie LoadSwfFile(const std::string& Path, const TSwfLimits& Limits) {
-  std::ifstream File(Path, std::ios::binary);
-  if (!File) throw ESwfError("cannot open " + Path);
   // A compressed body is smaller than its limit; a plain one is cut there anyway.
   const size_t Max = Limits.MaxUncompressedBytes + kSwfFileHeaderSize;
   std::vector<uint8_t> Bytes;
-  constexpr size_t kChunk = 1 << 20;
-  while (File && Bytes.size() < Max) {
-    const size_t Old = Bytes.size();
-    Bytes.resize(Old + std::min(kChunk, Max - Old));
-    File.read(reinterpret_cast<char*>(Bytes.data() + Old), static_cast<std::streamsize>(Bytes.size() - Old));
-    Bytes.resize(Old + static_cast<size_t>(File.gcount()));
+  try {
+    // A movie's name may be a FIFO or a device: only a regular file is read.
+    Bytes = ReadRegularFileHead(Path, Max);
+  } catch (const EFileError& E) {
+    throw ESwfError(E.what());
   }
-  if (File.bad()) throw ESwfError("cannot read " + Path);
   return ParseSwf(Bytes, Limits);
 }
 

@@ -11,6 +11,7 @@
 #include "media/swf/SwfParser.h"
 #include "support/Files.h"
 #include "support/ScratchFolder.h"
+#include "support/SpecialFiles.h"
 
 namespace kinora::swf {
 namespace {
@@ -261,6 +262,14 @@ TEST(SwfFileTest, LoadsFromAFileAndReportsAMissingOne) {
   ExpectThreeFrames(LoadSwfFile(Path));
   std::remove(Path.c_str());
   EXPECT_THROW(LoadSwfFile(Path), ESwfError);
+}
+
+// A FIFO would block the open for good and /dev/zero never ends.
+TEST(SwfFileTest, SpecialFilesFailAtOnce) {
+  const kinora::test::TScratchFolder Folder;
+  const kinora::test::TWatchdog Watchdog;
+  for (const std::string& Name : kinora::test::SpecialFiles(Folder, ".swf"))
+    EXPECT_THROW(LoadSwfFile(Name), ESwfError) << Name;
 }
 
 }  // namespace
