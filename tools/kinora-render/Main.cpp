@@ -4,8 +4,10 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
+#include <QImageWriter>
 #include <QPainter>
 
+#include <cctype>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -34,22 +36,61 @@ const char* const kUsage =
     "                                [--direction D] [--picture FILE --picture-mode PM] -o OUT.png\n"
     "       kinora-render compose --size WxH [--fit] [--tile] [--random --seed K]\n"
     "                             [--background BG.png] FILE -o OUT.png\n"
-    "       kinora-render swf FILE --frame N [--size WxH] -o OUT.png\n";
+    "       kinora-render swf FILE --frame N [--size WxH] -o OUT.png\n"
+    "  N   transition style, 0..127        P   progress in percent, 0..100\n"
+    "  S   step of the style, 1..100       K   random seed, 0..2147483647\n"
+    "  WxH size in pixels                  C   colour 0x00BBGGRR (decimal or 0x hexadecimal)\n"
+    "  M   background mode: 0 solid colour, 1 gradient, 2 picture\n"
+    "  D   gradient direction: 0 left to right, 1 right to left, 2 top to bottom, 3 bottom to top\n"
+    "  PM  picture mode: 0 stretched, 1 fitted, 2 tiled\n"
+    "  N (swf) frame counted from 0\n"
+    "  OUT is written in the format its extension names: .png, .jpg or .jpeg, .bmp, .ppm\n";
 
 struct TUsageError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+using TOptions = std::map<std::string, std::string>;
+
+// The options each command takes; flags are the ones without a value.
+const std::map<std::string, std::vector<std::string>> kCommandOptions = {
+    {"transition", {"--style", "--progress", "--step", "--seed", "--from", "--to", "-o"}},
+    {"gallery", {"--size", "-o"}},
+    {"image", {"-o"}},
+    {"background",
+     {"--size", "--mode", "--color", "--begin", "--end", "--direction", "--picture", "--picture-mode", "-o"}},
+    {"compose", {"--size", "--fit", "--tile", "--random", "--seed", "--background", "-o"}},
+    {"swf", {"--frame", "--size", "-o"}},
+};
+
+// The image format the extension of Path names, of those the toolkit can write.
+const char* OutputFormat(const std::string& Path) {
+  static const std::pair<const char*, const char*> kFormats[] = {
+      {".png", "PNG"}, {".jpg", "JPEG"}, {".jpeg", "JPEG"}, {".bmp", "BMP"}, {".ppm", "PPM"}};
+  const size_t Dot = Path.rfind('.');
+  std::string Extension = Dot == std::string::npos ? "" : Path.substr(Dot);
+  std::transform(Extension.begin(), Extension.end(), Extension.begin(),
+                 [](unsigned char C) { return std::tolower(C); });
+  for (const auto& [Ext, Format] : kFormats)
+    if (Extension == Ext && QImageWriter::supportedImageFormats().contains(QByteArray(Format).toLower())) return Format;
+  throw TUsageError("cannot tell the format to write " + Path + " in: name it .png, .jpg, .bmp or .ppm");
+}
+
 // Options with values, flags (stored as "1") and at most one positional
-// argument (stored under "").
-std::map<std::string, std::string> Options(int argc, char** argv) {
+// argument (stored under ""). Options the command does not take are refused,
+// and so is an output whose format the tool cannot write.
+TOptions Options(int argc, char** argv) {
   static const char* const kFlags[] = {"--fit", "--tile", "--random"};
-  std::map<std::string, std::string> O;
+  const std::vector<std::string>& Allowed = kCommandOptions.at(argv[1]);
+  TOptions O;
   for (int I = 2; I < argc; ++I) {
     const std::string A = argv[I];
+    const bool Option = A.size() > 1 && A[0] == '-';
+    if (Option && std::find(Allowed.begin(), Allowed.end(), A) == Allowed.end())
+      throw TUsageError("unknown option " + A + " for " + argv[1]);
     if (std::find(std::begin(kFlags), std::end(kFlags), A) != std::end(kFlags)) {
       O[A] = "1";
-    } else if (A.size() > 1 && A[0] == '-') {
+    } else if (Option) {
       if (I + 1 >= argc) throw TUsageError(A + " needs a value");
       O[A] = argv[++I];
     } else {
@@ -57,10 +98,11 @@ std::map<std::string, std::string> Options(int argc, char** argv) {
       O[""] = A;
     }
   }
+  if (O.count("-o")) OutputFormat(O.at("-o"));
   return O;
 }
 
-TScreenSize Size(const std::map<std::string, std::string>& O) {
+TScreenSize Size(const TOptions& O) {
   int W = 0, H = 0;
   auto It = O.find("--size");
   if (It == O.end()) throw TUsageError("missing --size");
@@ -70,7 +112,7 @@ TScreenSize Size(const std::map<std::string, std::string>& O) {
 }
 
 // Colours and other 32-bit values: decimal or 0x hexadecimal.
-uint32_t Word(const std::map<std::string, std::string>& O, const std::string& Key, uint32_t Default) {
+uint32_t Word(const TOptions& O, const std::string& Key, uint32_t Default) {
   auto It = O.find(Key);
   if (It == O.end()) return Default;
   size_t Used = 0;
@@ -84,7 +126,7 @@ uint32_t Word(const std::map<std::string, std::string>& O, const std::string& Ke
   return static_cast<uint32_t>(V);
 }
 
-int Number(const std::map<std::string, std::string>& O, const std::string& Key, int Default, int Low, int High) {
+int Number(const TOptions& O, const std::string& Key, int Default, int Low, int High) {
   auto It = O.find(Key);
   if (It == O.end()) return Default;
   size_t Used = 0;
@@ -99,7 +141,7 @@ int Number(const std::map<std::string, std::string>& O, const std::string& Key, 
   return V;
 }
 
-std::string Required(const std::map<std::string, std::string>& O, const std::string& Key) {
+std::string Required(const TOptions& O, const std::string& Key) {
   auto It = O.find(Key);
   if (It == O.end()) throw TUsageError("missing " + Key);
   return It->second;
@@ -129,11 +171,11 @@ TBitmap Load(const std::string& Path) {
 }
 
 void Save(const QImage& Image, const std::string& Path) {
-  if (!Image.save(QString::fromStdString(Path), "PNG")) throw std::runtime_error("cannot write " + Path);
+  if (!Image.save(QString::fromStdString(Path), OutputFormat(Path))) throw std::runtime_error("cannot write " + Path);
 }
 
-int Transition(const std::map<std::string, std::string>& O) {
-  const int Style = Number(O, "--style", -1, 0, 255);
+int Transition(const TOptions& O) {
+  const int Style = Number(O, "--style", -1, 0, 127);
   if (Style < 0) throw TUsageError("missing --style");
   const int Progress = Number(O, "--progress", -1, 0, 100);
   if (Progress < 0) throw TUsageError("missing --progress");
@@ -148,7 +190,7 @@ int Transition(const std::map<std::string, std::string>& O) {
   return 0;
 }
 
-int Gallery(const std::map<std::string, std::string>& O) {
+int Gallery(const TOptions& O) {
   int W = 96, H = 72;
   if (auto It = O.find("--size"); It != O.end() && (std::sscanf(It->second.c_str(), "%dx%d", &W, &H) != 2 || W < 16 ||
                                                     H < 12 || W > 1024 || H > 768))
@@ -179,7 +221,7 @@ int Gallery(const std::map<std::string, std::string>& O) {
   return 0;
 }
 
-int Image(const std::map<std::string, std::string>& O) {
+int Image(const TOptions& O) {
   TBitmap Picture;
   LoadPicture(Required(O, ""), Picture);
   if (Picture.Empty()) throw std::runtime_error("the picture is empty");
@@ -187,7 +229,7 @@ int Image(const std::map<std::string, std::string>& O) {
   return 0;
 }
 
-int Background(const std::map<std::string, std::string>& O) {
+int Background(const TOptions& O) {
   const TScreenSize S = Size(O);
   TBitmap Canvas(S.Width, S.Height);
   Canvas.Fill(RGBPixel(0, 0, 0));
@@ -207,7 +249,7 @@ int Background(const std::map<std::string, std::string>& O) {
   return 0;
 }
 
-int Compose(const std::map<std::string, std::string>& O) {
+int Compose(const TOptions& O) {
   const TScreenSize S = Size(O);
   TBitmap Background(S.Width, S.Height);
   Background.Fill(RGBPixel(0, 0, 0));
@@ -234,7 +276,7 @@ int Compose(const std::map<std::string, std::string>& O) {
   return 0;
 }
 
-int Swf(const std::map<std::string, std::string>& O) {
+int Swf(const TOptions& O) {
   int32_t Width = 0, Height = 0;
   if (O.count("--size")) {
     const TScreenSize S = Size(O);
@@ -257,6 +299,13 @@ int main(int argc, char** argv) {
   char* ToolkitArgv[] = {argv[0], nullptr};
   QGuiApplication App(ToolkitArgc, ToolkitArgv);
   const std::string Command = argc > 1 ? argv[1] : "";
+  if (Command == "--help" || Command == "-h" ||
+      (kCommandOptions.count(Command) && std::any_of(argv + 2, argv + argc, [](const char* A) {
+         return std::string(A) == "--help" || std::string(A) == "-h";
+       }))) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
   try {
     if (Command == "transition") return Transition(Options(argc, argv));
     if (Command == "gallery") return Gallery(Options(argc, argv));
@@ -264,6 +313,7 @@ int main(int argc, char** argv) {
     if (Command == "background") return Background(Options(argc, argv));
     if (Command == "compose") return Compose(Options(argc, argv));
     if (Command == "swf") return Swf(Options(argc, argv));
+    if (!Command.empty()) std::fprintf(stderr, "kinora-render: unknown command '%s'\n", Command.c_str());
     std::fputs(kUsage, stderr);
   } catch (const TUsageError& E) {
     std::fprintf(stderr, "kinora-render: %s\n%s", E.what(), kUsage);

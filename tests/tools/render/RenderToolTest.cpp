@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -127,6 +128,8 @@ class RenderToolRun : public ::testing::Test {
         Argv.push_back(Folder / (A.substr(1, 3) + ".png"));
       } else if (A == "{out}") {
         Argv.push_back(Folder / "out.png");
+      } else if (A.rfind("{out.", 0) == 0) {  // {out.jpg}: an output of another format
+        Argv.push_back(Folder / A.substr(1, A.size() - 2));
       } else if (A == "{swf}") {
         Argv.push_back(std::string(KINORA_SWF_FIXTURES) + "/vector/morph.swf");
       } else {
@@ -173,6 +176,59 @@ TEST_F(RenderToolRun, RefusesIncompleteCommandLines) {
   for (const char* Reason : {"missing --style", "--progress needs a whole number in 0..100", "missing --size",
                              "more than one file given", "--frame needs a value", "usage: kinora-render"})
     EXPECT_NE(Reasons.find(Reason), std::string::npos) << Reason << "\n" << Reasons;
+}
+
+// Every option must mean something to the command, every value must lie in
+// what the usage says, and the output must be of the format its name says.
+TEST_F(RenderToolRun, RefusesOptionsItDoesNotTakeAndFormatsItCannotName) {
+  const std::vector<std::string> Transition = {"transition", "--progress", "50", "--from", "{old}", "--to", "{new}"};
+  auto With = [&](std::vector<std::string> Extra) {
+    std::vector<std::string> Args = Transition;
+    Args.insert(Args.end(), Extra.begin(), Extra.end());
+    return Args;
+  };
+  struct TCase {
+    std::vector<std::string> Args;
+    const char* Reason;
+  } Cases[] = {
+      {With({"--style", "5", "--bogus", "xx", "-o", "{out}"}), "unknown option --bogus for transition"},
+      {{"background", "--size", "8x8", "--mode", "0", "--fit", "-o", "{out}"}, "unknown option --fit for background"},
+      {With({"--style", "128", "-o", "{out}"}), "--style needs a whole number in 0..127"},
+      {With({"--style", "5", "-o", "{out.gif}"}), "cannot tell the format to write"},
+      {With({"--style", "5", "-o", "{out.}"}), "cannot tell the format to write"},
+  };
+  for (const TCase& C : Cases) {
+    std::filesystem::remove(Folder / "render.log");
+    EXPECT_EQ(Render(C.Args), 1) << C.Reason;
+    EXPECT_NE(Log().find(C.Reason), std::string::npos) << C.Reason << "\n" << Log();
+    EXPECT_FALSE(PngSize(test::ReadBytes(Folder / "out.png"))) << C.Reason;
+    EXPECT_FALSE(std::filesystem::exists(Folder / "out.gif")) << C.Reason;
+  }
+
+  // The extension names the format written.
+  const std::pair<const char*, TBytes> Formats[] = {{"{out.jpg}", {0xFF, 0xD8, 0xFF}},
+                                                    {"{out.JPEG}", {0xFF, 0xD8, 0xFF}},
+                                                    {"{out.bmp}", {'B', 'M'}},
+                                                    {"{out.ppm}", {'P', '6'}}};
+  for (const auto& [Out, Magic] : Formats) {
+    ASSERT_EQ(Render(With({"--style", "127", "-o", Out})), 0) << Out << "\n" << Log();
+    const TBytes File = test::ReadBytes(Folder / std::string(Out).substr(1, std::string(Out).size() - 2));
+    ASSERT_GE(File.size(), Magic.size()) << Out;
+    EXPECT_TRUE(std::equal(Magic.begin(), Magic.end(), File.begin())) << Out;
+  }
+}
+
+TEST_F(RenderToolRun, HelpGoesToStandardOutputWithTheUnits) {
+  for (const std::string Help : {"--help", "transition --help"}) {
+    const std::string Out = Folder / "help.txt";
+    std::filesystem::remove(Out);
+    ASSERT_EQ(test::RunCommand({"sh", "-c", std::string(KINORA_RENDER_EXE) + " " + Help + " 2>/dev/null >" + Out}), 0)
+        << Help;
+    const std::string Text = test::ReadFile(Out);
+    EXPECT_EQ(Text.rfind("usage: kinora-render", 0), 0u) << Text;
+    for (const char* Unit : {"transition style, 0..127", "progress in percent, 0..100", "size in pixels"})
+      EXPECT_NE(Text.find(Unit), std::string::npos) << Unit << "\n" << Text;
+  }
 }
 
 }  // namespace
