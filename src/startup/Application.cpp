@@ -3,13 +3,16 @@
 #include <malloc.h>
 
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QScreen>
 #include <clocale>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
+#include "DisplayCheck.h"
 #include "Startup.h"
 #include "media/FlashEngine.h"
 #include "platform/Screen.h"
@@ -39,16 +42,13 @@ TApplicationState& State() {
   return S;
 }
 
-bool Unset(const char* Name) {
-  const char* Value = std::getenv(Name);
-  return Value == nullptr || *Value == '\0';
-}
-
 void Initialize() {
   TApplicationState& S = State();
-  // The toolkit would abort without a display; say why and end instead.
-  if (Unset("QT_QPA_PLATFORM") && Unset("DISPLAY") && Unset("WAYLAND_DISPLAY"))
-    throw std::runtime_error("no display to show on (DISPLAY is not set)");
+  // The toolkit would abort without a display it can reach; say why and end
+  // instead. Its plugin folder is known before the application object exists.
+  const std::string PlatformFolder = QLibraryInfo::path(QLibraryInfo::PluginsPath).toStdString() + "/platforms";
+  if (const std::optional<std::string> Problem = DisplayProblem(PlatformPlugins({PlatformFolder})))
+    throw std::runtime_error(*Problem);
   // One screen pixel for every bitmap pixel: the show is composed at the
   // screen's own resolution.
   if (std::getenv("QT_ENABLE_HIGHDPI_SCALING") == nullptr) ::setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);

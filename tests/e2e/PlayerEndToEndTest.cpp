@@ -6,9 +6,11 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <thread>
 
 #include <nlohmann/json.hpp>
@@ -319,6 +321,47 @@ TEST_F(PlayerEndToEnd, WithoutADisplayItSaysSoAndEnds) {
   const std::string Text = test::ReadFile((Scratch / "nodisplay.log").string());
   EXPECT_NE(Text.find("no display"), std::string::npos) << Text;
   EXPECT_TRUE(fs::is_empty(Scratch / "tmp"));
+}
+
+// The toolkit aborts when the display it is to use does not answer; the
+// program says which display that is and ends with 1 instead.
+TEST_F(PlayerEndToEnd, UnreachableDisplaysAreToldNotAborted) {
+  int DeadNumber = 7913;
+  while (fs::exists("/tmp/.X11-unix/X" + std::to_string(DeadNumber))) ++DeadNumber;
+  const std::string DeadX = ":" + std::to_string(DeadNumber);
+  struct TCase {
+    const char* Name;
+    std::map<std::string, std::string> Env;
+    std::string Expected;
+  } Cases[] = {
+      {"X display without a server", {{"DISPLAY", DeadX}}, "cannot connect to the X display " + DeadX},
+      {"dead Wayland display and no X display",
+       {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", "wayland-9"}},
+       "DISPLAY is not set"},
+      {"dead Wayland display in a Wayland session",
+       {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", "wayland-9"}, {"XDG_SESSION_TYPE", "wayland"}},
+       "wayland"},
+      {"a platform that does not exist", {{"QT_QPA_PLATFORM", "bogus"}}, "no display platform 'bogus' here"},
+  };
+  const std::string Program = MakePackage(Show());
+  int Run = 0;
+  for (const TCase& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    std::map<std::string, std::string> Env = X->Environment();  // a live X display unless the case says otherwise
+    Env["TMPDIR"] = (Scratch / "tmp").string();
+    Env["XDG_RUNTIME_DIR"] = (Scratch / "run").string();
+    for (const char* Name : {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE"}) Env[Name] = "";
+    for (const auto& [Name, Value] : C.Env) Env[Name] = Value;
+    const std::string Log = (Scratch / ("unreachable-" + std::to_string(++Run) + ".log")).string();
+    TProcess P({Program}, Env, Log);
+    EXPECT_EQ(P.Wait(10000), std::optional<int>(1));  // an abort would be 134
+    const std::string Text = test::ReadFile(Log);
+    EXPECT_EQ(Text.rfind("kinora: no display to show on (", 0), 0u) << Text;
+    EXPECT_NE(Text.find(C.Expected), std::string::npos) << Text;
+    EXPECT_EQ(std::count(Text.begin(), Text.end(), '\n'), 1) << Text;  // our line, nothing of the toolkit's
+    EXPECT_TRUE(fs::is_empty(Scratch / "tmp"));
+  }
+  EXPECT_EQ(X->MappedWindows(), 0);
 }
 
 }  // namespace
