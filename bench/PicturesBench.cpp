@@ -8,12 +8,17 @@
 // as the program reuses them, so no run pays for first touches of memory.
 //
 // The photo is a 4000x3000 JPEG (ffmpeg's Mandelbrot set, quality 90,
-// colour subsampled 4:2:0), made with ffmpeg and gm on first use and kept
-// in the temporary folder.
+// colour subsampled 4:2:0), made with ffmpeg and gm for each run in a
+// private temporary folder, unless --photo names one.
 //
 //   kinora-bench-pictures [--json] [--repeat N] [--photo FILE.jpg]
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -56,20 +61,50 @@ std::vector<uint8_t> ReadBytes(const std::string& Path) {
   return {std::istreambuf_iterator<char>(File), std::istreambuf_iterator<char>()};
 }
 
-// The cached photo, made on first use; written under a temporary name and
-// renamed, so an interrupted run never leaves half a file behind.
-std::string CachedPhoto() {
-  const std::filesystem::path Photo = std::filesystem::temp_directory_path() / "kinora-bench-photo-4000x3000.jpg";
-  std::error_code Ignored;
-  if (std::filesystem::file_size(Photo, Ignored) > 0 && !Ignored) return Photo.string();
-  const std::string Partial = Photo.string() + ".part";
-  const std::string Command =
-      "ffmpeg -nostdin -loglevel error -y -f lavfi -i mandelbrot=size=4000x3000:maxiter=30 -frames:v 1"
-      " -f image2pipe -c:v ppm - | gm convert -quality 90 -sampling-factor 2x2 ppm:- 'JPEG:" +
-      Partial + "'";
-  if (std::system(Command.c_str()) != 0) return {};
-  std::filesystem::rename(Partial, Photo, Ignored);
-  return Ignored ? std::string() : Photo.string();
+// Runs Argv (searched on PATH) without a shell, so no path is ever parsed
+// as shell text; true when it exits with 0.
+bool Run(std::vector<std::string> Argv) {
+  std::vector<char*> Pointers;
+  for (std::string& A : Argv) Pointers.push_back(A.data());
+  Pointers.push_back(nullptr);
+  pid_t Child = 0;
+  if (posix_spawnp(&Child, Pointers[0], nullptr, nullptr, Pointers.data(), environ) != 0) return false;
+  int Status = 0;
+  while (waitpid(Child, &Status, 0) < 0)
+    if (errno != EINTR) return false;
+  return WIFEXITED(Status) && WEXITSTATUS(Status) == 0;
+}
+
+// A folder of this run's own (mode 0700, from mkdtemp), removed with the
+// photo in it when the run ends: nothing another user put in the shared
+// temporary folder is ever read.
+class TPrivateFolder {
+ public:
+  TPrivateFolder() {
+    std::string Pattern = (std::filesystem::temp_directory_path() / "kinora-bench-XXXXXX").string();
+    if (mkdtemp(Pattern.data())) FPath = Pattern;
+  }
+  ~TPrivateFolder() {
+    std::error_code Ignored;
+    if (!FPath.empty()) std::filesystem::remove_all(FPath, Ignored);
+  }
+  TPrivateFolder(const TPrivateFolder&) = delete;
+  TPrivateFolder& operator=(const TPrivateFolder&) = delete;
+  const std::string& Path() const { return FPath; }
+
+ private:
+  std::string FPath;
+};
+
+// The photo, made in Folder; empty when ffmpeg or gm is missing or fails.
+std::string MakePhoto(const TPrivateFolder& Folder) {
+  if (Folder.Path().empty()) return {};
+  const std::string Raw = Folder.Path() + "/photo.ppm", Photo = Folder.Path() + "/photo-4000x3000.jpg";
+  if (!Run({"ffmpeg", "-nostdin", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+            "mandelbrot=size=4000x3000:maxiter=30", "-frames:v", "1", "-c:v", "ppm", Raw}))
+    return {};
+  if (!Run({"gm", "convert", "-quality", "90", "-sampling-factor", "2x2", "ppm:" + Raw, "JPEG:" + Photo})) return {};
+  return Photo;
 }
 
 // The size the picture is shown at on the screen: the width first, then
@@ -131,7 +166,8 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  if (PhotoPath.empty()) PhotoPath = CachedPhoto();
+  TPrivateFolder Scratch;
+  if (PhotoPath.empty()) PhotoPath = MakePhoto(Scratch);
   const std::vector<uint8_t> Bytes = PhotoPath.empty() ? std::vector<uint8_t>() : ReadBytes(PhotoPath);
   if (Bytes.empty()) {
     std::fprintf(stderr, "kinora-bench-pictures: no photo (ffmpeg and gm make it)\n");

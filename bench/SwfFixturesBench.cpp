@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "media/swf/SwfParser.h"
@@ -56,10 +57,24 @@ int main(int argc, char** argv) {
   int ToolkitArgc = 1;
   char* ToolkitArgv[] = {argv[0], nullptr};
   QGuiApplication App(ToolkitArgc, ToolkitArgv);
-  const fs::path Root = argc > 1 ? fs::path(argv[1]) : fs::path(KINORA_SWF_FIXTURES);
+  const std::string Arg = argc > 1 ? argv[1] : "";
+  if (argc > 2 || Arg == "--help" || Arg == "-h" || (Arg.size() > 1 && Arg[0] == '-')) {
+    const bool Help = argc == 2 && (Arg == "--help" || Arg == "-h");
+    std::fprintf(Help ? stdout : stderr,
+                 "usage: kinora-bench-swf-fixtures [FOLDER]\n"
+                 "  plays and draws every .swf file under FOLDER (the SWF test fixtures by default)\n");
+    return Help ? 0 : 1;
+  }
+  const fs::path Root = argc > 1 ? fs::path(Arg) : fs::path(KINORA_SWF_FIXTURES);
   std::vector<fs::path> Files;
-  for (const auto& E : fs::recursive_directory_iterator(Root))
-    if (E.path().extension() == ".swf") Files.push_back(E.path());
+  std::error_code Error;
+  for (auto It = fs::recursive_directory_iterator(Root, Error); !Error && It != fs::recursive_directory_iterator();
+       It.increment(Error))
+    if (It->path().extension() == ".swf") Files.push_back(It->path());
+  if (Error) {
+    std::fprintf(stderr, "kinora-bench-swf-fixtures: %s: %s\n", Root.c_str(), Error.message().c_str());
+    return 1;
+  }
   std::sort(Files.begin(), Files.end());
   std::printf("%-36s %6s %9s %9s %9s %9s %9s\n", "fixture", "fps", "goal ms", "800 med", "800 max", "1080 med",
               "1080 max");
