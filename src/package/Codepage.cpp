@@ -52,15 +52,27 @@ class TIconv {
       size_t R = iconv(FHandle, &Src, &SrcLeft, &Dst, &DstLeft);
       Out.append(Buffer, static_cast<size_t>(Dst - Buffer));
       if (R != static_cast<size_t>(-1) || errno == E2BIG) continue;
+      // A character the converter still holds comes before the bad byte.
+      Flush(Out);
       if (!OnBad(Out)) return false;
       ++Src;
       --SrcLeft;
-      iconv(FHandle, nullptr, nullptr, nullptr, nullptr);
     }
+    Flush(Out);
     return true;
   }
 
  private:
+  // Code pages with combining marks (1255, 1258) hold the last character
+  // back in case a mark follows; this writes it out and resets the state.
+  void Flush(std::string& Out) {
+    char Buffer[64];
+    char* Dst = Buffer;
+    size_t DstLeft = sizeof Buffer;
+    iconv(FHandle, nullptr, nullptr, &Dst, &DstLeft);
+    Out.append(Buffer, static_cast<size_t>(Dst - Buffer));
+  }
+
   iconv_t FHandle;
 };
 

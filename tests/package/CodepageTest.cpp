@@ -24,6 +24,9 @@ TEST(Codepage, DecodesAndEncodesText) {
       {128, "\x93\xFA\x96\x7B", "\xE6\x97\xA5\xE6\x9C\xAC"},                                  // 日本
       {238, "\xB9", "\xC4\x85"},                                                              // ą
       {161, "\xE1", "\xCE\xB1"},                                                              // α
+      // Code pages with combining marks hold the last character back until flushed.
+      {177, "\xF9\xEC\xE5\xED", "\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D"},  // שלום
+      {163, "Vi\xEAt", "Vi\xC3\xAAt"},                                // Viêt
   };
   for (const TCase& C : Cases) {
     auto Charset = static_cast<uint8_t>(C.Charset);

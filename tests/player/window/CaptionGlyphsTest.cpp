@@ -100,10 +100,9 @@ TEST(CaptionGlyphs, EveryCharacterSetShowsRealGlyphs) {
   }
 }
 
-// Disabled: DecodeText loses the last character of code pages 1255 (Hebrew)
-// and 1258 (Vietnamese), which iconv holds back in case a combining mark
-// follows and which it only gives out when flushed at the end.
-TEST(CaptionGlyphs, DISABLED_SamplesDecodeToTheirWholeText) {
+// Code pages 1255 (Hebrew) and 1258 (Vietnamese) hold the last character
+// back in case a combining mark follows: it must still reach the caption.
+TEST(CaptionGlyphs, SamplesDecodeToTheirWholeText) {
   for (const TSample& S : kSamples) EXPECT_EQ(DecodeText(S.Bytes, S.Charset), S.Text) << S.Set;
 }
 
