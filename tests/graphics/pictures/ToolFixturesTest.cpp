@@ -61,15 +61,21 @@ std::string Expand(std::string Command) {
   return Command;
 }
 
+// Writes the sources into Folder and runs Row's tool on them.
+::testing::AssertionResult MakeFixture(const TScratchFolder& Folder, const TToolFixture& Row) {
+  WritePnm(Folder / "colour.ppm", MakeSource(TSource::Colour), TSource::Colour);
+  WritePnm(Folder / "grey.pgm", MakeSource(TSource::Grey), TSource::Grey);
+  WritePnm(Folder / "mono.pbm", MakeSource(TSource::Mono), TSource::Mono);
+  if (Folder.Run(Expand(Row.Command))) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << Row.Command << "\n" << Folder.CommandLog();
+}
+
 class ToolFixtureTest : public ::testing::TestWithParam<TToolFixture> {};
 
 TEST_P(ToolFixtureTest, DecodesToTheSourcePixels) {
   const TToolFixture& Row = GetParam();
   TScratchFolder Folder;
-  WritePnm(Folder / "colour.ppm", MakeSource(TSource::Colour), TSource::Colour);
-  WritePnm(Folder / "grey.pgm", MakeSource(TSource::Grey), TSource::Grey);
-  WritePnm(Folder / "mono.pbm", MakeSource(TSource::Mono), TSource::Mono);
-  ASSERT_TRUE(Folder.Run(Expand(Row.Command))) << Row.Command << "\n" << Folder.CommandLog();
+  ASSERT_TRUE(MakeFixture(Folder, Row));
 
   TBitmap Picture;
   LoadPicture(Folder / Row.FileName, Picture);
@@ -81,10 +87,7 @@ TEST_P(ToolFixtureTest, DecodesToTheSourcePixels) {
 TEST_P(ToolFixtureTest, DecodesByItsSignatureToo) {
   const TToolFixture& Row = GetParam();
   TScratchFolder Folder;
-  WritePnm(Folder / "colour.ppm", MakeSource(TSource::Colour), TSource::Colour);
-  WritePnm(Folder / "grey.pgm", MakeSource(TSource::Grey), TSource::Grey);
-  WritePnm(Folder / "mono.pbm", MakeSource(TSource::Mono), TSource::Mono);
-  ASSERT_TRUE(Folder.Run(Expand(Row.Command))) << Row.Command << "\n" << Folder.CommandLog();
+  ASSERT_TRUE(MakeFixture(Folder, Row));
 
   const TBytes Bytes = ReadBytes(Folder / Row.FileName);
   const std::string Extension = std::filesystem::path(Row.FileName).extension().string().substr(1);
