@@ -3,11 +3,14 @@
 // long a transition takes to start after the sequencer's timer fires.
 //
 // kinora-bench-player [--items N] [--size WxH] [--photo WxH] [--interval S] [--styles A,B,...]
+//                     [--huge WxH]
 //
 // A probe timer asks to fire every 2 ms; the longest gap between two of its
 // firings, less those 2 ms, is the longest stall. Runs on the offscreen
 // platform unless QT_QPA_PLATFORM says otherwise. With KINORA_BENCH_TRACE set
 // every stall over 16 ms is printed with its time and the item on screen.
+// With --huge the first photo has that size: the resident size at the end
+// shows whether the memory it took was given back.
 
 #include <turbojpeg.h>
 
@@ -40,6 +43,7 @@ struct TOptions {
   int PhotoWidth = 4000, PhotoHeight = 3000;
   int Interval = 1;
   std::vector<int> Styles{1, 51, 80, 119};
+  int HugeWidth = 0, HugeHeight = 0;  // the first photo at this size, when set
 };
 
 bool ParseSize(const char* Text, int& W, int& H) { return std::sscanf(Text, "%dx%d", &W, &H) == 2 && W > 0 && H > 0; }
@@ -72,12 +76,14 @@ TOptions ParseOptions(int Argc, char** Argv) {
       Ok = (O.Interval = std::atoi(Value)) >= 0;
     else if (Key == "--styles")
       Ok = ParseStyles(Value, O.Styles);
+    else if (Key == "--huge")
+      Ok = ParseSize(Value, O.HugeWidth, O.HugeHeight);
     else
       Ok = false;
     if (!Ok) {
-      std::fprintf(
-          stderr,
-          "usage: kinora-bench-player [--items N] [--size WxH] [--photo WxH] [--interval S] [--styles A,B,...]\n");
+      std::fprintf(stderr,
+                   "usage: kinora-bench-player [--items N] [--size WxH] [--photo WxH] [--interval S] [--styles "
+                   "A,B,...] [--huge WxH]\n");
       std::exit(2);
     }
   }
@@ -142,6 +148,17 @@ class TQuietDesktop : public TDesktop {
   void ShowErrorMessage(const std::string&, const std::string&) override {}
 };
 
+// Resident and peak resident size of this process in MiB.
+std::pair<double, double> ResidentMiB() {
+  std::ifstream Status("/proc/self/status");
+  double Now = 0, Peak = 0;
+  for (std::string Line; std::getline(Status, Line);) {
+    if (Line.rfind("VmRSS:", 0) == 0) Now = std::atof(Line.c_str() + 6) / 1024;
+    if (Line.rfind("VmHWM:", 0) == 0) Peak = std::atof(Line.c_str() + 6) / 1024;
+  }
+  return {Now, Peak};
+}
+
 double Percentile(std::vector<double> Values, double P) {
   if (Values.empty()) return 0;
   std::sort(Values.begin(), Values.end());
@@ -167,7 +184,10 @@ int main(int Argc, char** Argv) {
   for (size_t I = 0; I < O.Styles.size(); ++I) Package.TransitionStyles[I] = O.Styles[I];
   for (int I = 0; I < O.Items; ++I) {
     const fs::path Photo = Folder / ("photo" + std::to_string(I) + ".jpg");
-    WritePhoto(Photo, O.PhotoWidth, O.PhotoHeight, I);
+    if (I == 0 && O.HugeWidth > 0)
+      WritePhoto(Photo, O.HugeWidth, O.HugeHeight, I);
+    else
+      WritePhoto(Photo, O.PhotoWidth, O.PhotoHeight, I);
     TItemRecord& Item = Package.ShowList.AddItem();
     Item.Kind = ikImage;
     Item.Location = kLocationOutsideFile;
@@ -226,6 +246,7 @@ int main(int Argc, char** Argv) {
     }
   }
   Probe.stop();
+  const auto [Resident, Peak] = ResidentMiB();
   Form.close();
   fs::remove_all(Folder);
 
@@ -240,5 +261,6 @@ int main(int Argc, char** Argv) {
   std::printf("timer to first transition frame: first picture %.1f ms; the others median %.1f ms, worst %.1f ms\n",
               StartDelays.empty() ? 0 : StartDelays[0], Percentile(Later, 0.5),
               Later.empty() ? 0 : *std::max_element(Later.begin(), Later.end()));
+  std::printf("resident at the end of the show %.0f MiB, peak %.0f MiB\n", Resident, Peak);
   return static_cast<int>(StartDelays.size()) < O.Items ? 1 : 0;
 }
