@@ -151,7 +151,7 @@ TEST(WrittenFixture, PhotoshopComposite) {
   EXPECT_TRUE(SamePixels(Decode(MakePsd(0), "psd"), MakeSource(TSource::Colour)));
   EXPECT_TRUE(SamePixels(Decode(MakePsd(1), "pdd"), MakeSource(TSource::Colour)));
   TBytes Truncated = MakePsd(0);
-  Truncated.resize(Truncated.size() - 10);
+  Truncated.erase(Truncated.end() - 10, Truncated.end());
   EXPECT_THROW(Decode(Truncated, "psd"), EPictureError);
 }
 
