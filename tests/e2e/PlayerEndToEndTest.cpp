@@ -170,21 +170,19 @@ TEST_F(PlayerEndToEnd, FirstPictureAppearsAfterItsTransition) {
   S["ImageInterval"] = 30;
   Start(MakePackage(S), {}, 0, /*WithProbe=*/false);
   // Enlarged to fit a 4:3 screen, the picture covers everything once its
-  // transition (25 frames, about a second) has run; before that, part of
-  // the screen still shows what the control started from.
-  std::vector<TScreenPoint> Probes;
-  for (int Y : {5, kH / 2, kH - 5})
-    for (int Xc : {5, kW / 2, kW - 5}) Probes.push_back({Xc, Y});
+  // transition has run; before that, part of the screen still shows what
+  // the control started from. The whole screen is read each time: a few
+  // probe points can all lie in the part a transition has already drawn.
   bool SawOther = false;
   ASSERT_TRUE(WaitFor(
       [&] {
-        int Covered = 0;
-        for (const TScreenPoint& P : Probes) {
-          const uint32_t Pixel = X->PixelAt(P.X, P.Y);
-          Covered += Near(Pixel, 0x20C040);
-          SawOther = SawOther || !Near(Pixel, 0x20C040);
-        }
-        return Covered == static_cast<int>(Probes.size());
+        const std::vector<uint32_t> Screen = X->Grab();
+        bool Covered = true;
+        for (int Y = 2; Y < kH; Y += 8)
+          for (int Xc = 2; Xc < kW; Xc += 8)
+            Covered = Covered && Near(Screen[static_cast<size_t>(Y) * kW + Xc], 0x20C040);
+        SawOther = SawOther || !Covered;
+        return Covered;
       },
       10000));
   EXPECT_TRUE(SawOther);
