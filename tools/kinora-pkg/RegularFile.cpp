@@ -1,23 +1,28 @@
 #include "RegularFile.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
-
 #include "PackageJson.h"
+#include "package/SafeOpen.h"
 
 namespace kinora::pkg {
 
 struct stat RequireRegularFile(const std::string& Path, const std::string& What) {
-  // O_NONBLOCK lets the open of a FIFO without a writer return at once.
-  const int Handle = open(Path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (Handle < 0) throw EToolError("cannot open " + What + " " + Path + ": " + std::strerror(errno));
+  int Handle = -1;
+  try {
+    Handle = OpenRegularFile(Path);
+  } catch (const EFileError& E) {
+    if (IsSpecialFile(Path)) throw EToolError(What + " " + Path + " is not a regular file");
+    // The reader says "cannot open PATH: REASON"; the tool names what the file is for.
+    const std::string Text = E.what();
+    const size_t At = Text.rfind(": ");
+    throw EToolError("cannot open " + What + " " + Path + ": " +
+                     (At == std::string::npos ? Text : Text.substr(At + 2)));
+  }
   struct stat Status = {};
   const bool Ok = fstat(Handle, &Status) == 0;
   close(Handle);
-  if (!Ok || !S_ISREG(Status.st_mode)) throw EToolError(What + " " + Path + " is not a regular file");
+  if (!Ok) throw EToolError("cannot open " + What + " " + Path);
   return Status;
 }
 
