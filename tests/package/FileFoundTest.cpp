@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
-#include "TempDir.h"
+#include <filesystem>
+
 #include "package/FileFound.h"
 #include "package/SafeName.h"
+
+#include "support/Files.h"
+#include "support/ScratchFolder.h"
 
 namespace kinora {
 namespace {
 
 TEST(FileFound, SearchesLikeADirectoryListing) {
-  test::TTempDir Dir;
+  test::TScratchFolder Dir;
   test::WriteBytes(Dir / "photo.jpg", {1});
   std::filesystem::create_directory(Dir / "folder");
   struct TCase {

@@ -9,15 +9,16 @@
 #include <thread>
 
 #include "BlockBuilder.h"
-#include "TempDir.h"
 #include "package/PackageFormat.h"
 #include "package/ScreenSaverFile.h"
+#include "support/Files.h"
+#include "support/ScratchFolder.h"
 
 namespace kinora {
 namespace {
 
 using test::TBlockBuilder;
-using test::TTempDir;
+using test::TScratchFolder;
 
 std::vector<uint8_t> Host() { return std::vector<uint8_t>(1000, 0x90); }
 std::vector<uint8_t> Media() {
@@ -68,7 +69,7 @@ TEST(ScreenSaverFile, FreshObjectHasDefaults) {
 }
 
 TEST(ScreenSaverFile, OpensAnAttachedPackageAndCloses) {
-  TTempDir Dir;
+  TScratchFolder Dir;
   const std::string Path = Dir / "saver";
   test::WriteBytes(Path, Attached(TBlockBuilder::Package(0x10005, ShowWithEmbedded(), {}).Bytes));
   TSingleFile P;
@@ -93,7 +94,7 @@ TEST(ScreenSaverFile, OpensAnAttachedPackageAndCloses) {
 }
 
 TEST(ScreenSaverFile, FilesWithoutAPackage) {
-  TTempDir Dir;
+  TScratchFolder Dir;
   std::vector<uint8_t> NoTrailer = Host();
   std::vector<uint8_t> WrongMagic = Attached(TBlockBuilder::Package(0x10005, ShowWithEmbedded(), {}).Bytes);
   WrongMagic[Host().size() + Media().size()] ^= 1;
@@ -130,7 +131,7 @@ TEST(ScreenSaverFile, FilesWithoutAPackage) {
 }
 
 TEST(ScreenSaverFile, CutShortReadLeavesNoHalfReadState) {
-  TTempDir Dir;
+  TScratchFolder Dir;
   std::vector<uint8_t> Good = TBlockBuilder::Package(0x10005, ShowWithEmbedded(), {}).Bytes;
   std::vector<uint8_t> Bad(Good.begin(), Good.end() - 10);
   test::WriteBytes(Dir / "good.pkg", Good);
@@ -145,7 +146,7 @@ TEST(ScreenSaverFile, CutShortReadLeavesNoHalfReadState) {
 }
 
 TEST(ScreenSaverFile, DropsOnlyMissingOutsideFiles) {
-  TTempDir Dir;
+  TScratchFolder Dir;
   test::WriteBytes(Dir / "here.jpg", {1});
   std::vector<TBlockBuilder::TItem> Show = {{1, "", Dir / "gone.jpg", ".jpg", -1},
                                             {1, "", "gone.jpg", ".jpg", -2},
@@ -166,7 +167,7 @@ TEST(ScreenSaverFile, DropsOnlyMissingOutsideFiles) {
 }
 
 TEST(ScreenSaverFile, ExtractsAndLoadsStretches) {
-  TTempDir Dir;
+  TScratchFolder Dir;
   const std::string Path = Dir / "saver";
   std::vector<uint8_t> File = Attached(TBlockBuilder::Package(0x10005, {}, {}).Bytes);
   test::WriteBytes(Path, File);
@@ -208,7 +209,7 @@ TEST(ScreenSaverFile, ExtractsAndLoadsStretches) {
 // start, and embedded data keep reading through that descriptor, from any
 // thread, while other files are still opened by name.
 TEST(ScreenSaverFile, EmbeddedDataReadAfterTheFileIsGone) {
-  TTempDir Dir;
+  TScratchFolder Dir;
   const std::string Path = Dir / "saver";
   test::WriteBytes(Path, Attached(TBlockBuilder::Package(0x10005, ShowWithEmbedded(), {}).Bytes));
   TSingleFile P;
@@ -266,7 +267,7 @@ TEST(ScreenSaverFile, SettersReportRealChangesOnly) {
 }
 
 TEST(ScreenSaverFile, SavingAnAttachedPackageKeepsItsMedia) {
-  TTempDir Dir;
+  TScratchFolder Dir;
   const std::string Path = Dir / "saver";
   std::vector<uint8_t> Original = Attached(TBlockBuilder::Package(0x10000, ShowWithEmbedded(), {}).Bytes);
   test::WriteBytes(Path, Original);
@@ -297,7 +298,7 @@ TEST(ScreenSaverFile, SavingAnAttachedPackageKeepsItsMedia) {
 }
 
 TEST(ScreenSaverFile, SavingAStandalonePackage) {
-  TTempDir Dir;
+  TScratchFolder Dir;
   const std::string Path = Dir / "p.pkg";
   test::WriteBytes(Path, TBlockBuilder::Package(0x10004, ShowWithEmbedded(), {}).Bytes);
   TSingleFile P;
@@ -321,7 +322,7 @@ TEST(ScreenSaverFile, SavingAStandalonePackage) {
 }
 
 TEST(ScreenSaverFile, WritePackageWritesAtTheStreamPosition) {
-  TTempDir Dir;
+  TScratchFolder Dir;
   const std::string Path = Dir / "w.pkg";
   TSingleFile P;
   EXPECT_FALSE(P.WritePackage());

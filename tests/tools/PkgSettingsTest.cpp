@@ -4,20 +4,23 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <sstream>
 
 #include "Commands.h"
 #include "PackageJson.h"
 #include "SettingValues.h"
-#include "TempDir.h"
 #include "ValueNames.h"
 #include "package/PackageFormat.h"
+#include "support/Files.h"
+#include "support/ScratchFolder.h"
 
 namespace kinora::pkg {
 namespace {
 
 using nlohmann::json;
-using test::TTempDir;
+using test::TScratchFolder;
 
 std::string RunCommand(void (*Command)(const TArgs&, std::ostream&), const TArgs& Args) {
   std::ostringstream Out;
@@ -66,7 +69,7 @@ TEST(PkgSettings, EveryRowHasItsOwnKeyInJson) {
 }
 
 TEST(PkgSettings, InfoAndBuildCarryEveryRowToTheSameBytes) {
-  TTempDir Dir;
+  TScratchFolder Dir;
   TPackageSettings All;
   test::GiveEveryRowADistinctValue(All);
   for (size_t I = 0; I < SettingRows().size(); ++I) GiveBuildableValue(SettingRows()[I], I, All);
@@ -88,7 +91,7 @@ TEST(PkgSettings, InfoAndBuildCarryEveryRowToTheSameBytes) {
 }
 
 TEST(PkgSettings, SetTakesTheTableRangeOfEachSettableKey) {
-  TTempDir Dir;
+  TScratchFolder Dir;
   const std::string File = Dir / "p.pkg";
   WriteStandalone(File, TPackageSettings{});
   for (const TSettingRow* Row : SettableRows()) {
@@ -122,7 +125,7 @@ TEST(PkgSettings, SetTakesTheTableRangeOfEachSettableKey) {
 }
 
 TEST(PkgSettings, SetTakesEverySettingInfoShowsButThePlacementOfData) {
-  TTempDir Dir;
+  TScratchFolder Dir;
   const std::string File = Dir / "p.pkg";
   WriteStandalone(File, TPackageSettings{});
   RunCommand(CommandSet, {File, "ScreenSaverName=Caf\u00e9 \"Lumi\u00e8re\"", "BackgroundColor=0x00FF8800",
@@ -173,7 +176,7 @@ TEST(PkgSettings, SetTakesEverySettingInfoShowsButThePlacementOfData) {
 // Texts are bytes of the caption font's code page: a new character set
 // stores them anew, or is refused when one of them does not fit.
 TEST(PkgSettings, SetCaptionFontCharsetRecodesEveryText) {
-  TTempDir Dir;
+  TScratchFolder Dir;
   const std::string File = Dir / "p.pkg";
   TPackageSettings S;
   S.ScreenSaverName = "\xD8";  // code page 1252: O with stroke

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,16 +16,17 @@
 #include "BlockBuilder.h"
 #include "Commands.h"
 #include "PackageJson.h"
-#include "TempDir.h"
 #include "ValueNames.h"
 #include "package/SettingsTable.h"
+#include "support/Files.h"
+#include "support/ScratchFolder.h"
 
 namespace kinora::pkg {
 namespace {
 
 using nlohmann::json;
 using test::TBlockBuilder;
-using test::TTempDir;
+using test::TScratchFolder;
 
 const std::vector<uint8_t> kHost = {'H', 'O', 'S', 'T', 0, 1, 2, 3, 4, 5, 6, 7};
 const std::vector<uint8_t> kMedia = {0xFF, 0xD8, 'p', 'i', 'c', 0xFF, 0xD9, 's', 'o', 'n', 'g'};
@@ -87,7 +90,7 @@ json Buildable(json J) {
 class PkgRoundTrip : public ::testing::TestWithParam<uint32_t> {};
 
 TEST_P(PkgRoundTrip, InfoBuildRehostAndSetKeepEverySetting) {
-  TTempDir Dir;
+  TScratchFolder Dir;
   const std::string In = Dir / "old.scr", Host = Dir / "host";
   test::WriteBytes(In, MakeAttached(GetParam()));
   test::WriteBytes(Host, {'N', 'E', 'W', 'H', 'O', 'S', 'T'});
@@ -138,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(, PkgRoundTrip, ::testing::Values(0x10000u, 0x10001u, 0
                          [](const auto& Info) { return "v" + std::to_string(Info.param); });
 
 TEST(PkgTool, ExtractStaysInsideItsFolder) {
-  TTempDir Dir;
+  TScratchFolder Dir;
   const std::string In = Dir / "hostile.scr";
   test::WriteBytes(In, MakeAttached(0x10005, "..\\..\\song.mp3"));
   std::filesystem::create_directory(Dir / "out");
@@ -152,7 +155,7 @@ TEST(PkgTool, ExtractStaysInsideItsFolder) {
 }
 
 TEST(PkgTool, BuildEmbedsSourcesAndRefusesBadManifests) {
-  TTempDir Dir;
+  TScratchFolder Dir;
   test::WriteBytes(Dir / "host", kHost);
   test::WriteBytes(Dir / "a.jpg", {1, 2, 3});
   test::WriteBytes(Dir / "bg.png", {4, 5});
@@ -238,7 +241,7 @@ TProcessResult RunTool(const std::string& Args, bool InShell = false) {
 }
 
 TEST(PkgTool, ErrorsAreOneLineAndExitWithOne) {
-  TTempDir Dir;
+  TScratchFolder Dir;
   test::WriteBytes(Dir / "plain", kHost);
   // A standalone block that ends inside the length of its second string.
   std::vector<uint8_t> Cut = TBlockBuilder::Package(0x10005, {}, {}).Bytes;
@@ -289,7 +292,7 @@ TEST(PkgTool, HelpGoesToStandardOutputAndEndsWithZero) {
 // A FIFO would block the open or the first read for good, a device never ends:
 // every path the tool reads must be a regular file.
 TEST(PkgTool, SpecialFilesFailAtOnceInEveryCommand) {
-  TTempDir Dir;
+  TScratchFolder Dir;
   ASSERT_EQ(::mkfifo((Dir / "fifo").c_str(), 0600), 0);
   test::WriteBytes(Dir / "host", kHost);
   test::WriteBytes(Dir / "good", MakeAttached(0x10005));
@@ -327,7 +330,7 @@ TEST(PkgTool, SpecialFilesFailAtOnceInEveryCommand) {
 }
 
 TEST(PkgTool, BuildRefusesToOverwriteItsInputsAndStripsTheHostsPackage) {
-  TTempDir Dir;
+  TScratchFolder Dir;
   test::WriteBytes(Dir / "host", kHost);
   test::WriteBytes(Dir / "a.jpg", {1, 2, 3});
   const std::string Manifest = R"({"ShowList":[{"Kind":1,"Source":"a.jpg"}]})";
@@ -359,7 +362,7 @@ TEST(PkgTool, BuildRefusesToOverwriteItsInputsAndStripsTheHostsPackage) {
 }
 
 TEST(PkgTool, ExtractGoesOnAfterABadItemAndShortensLongNames) {
-  TTempDir Dir;
+  TScratchFolder Dir;
   // Stored names hold up to 255 bytes, as many as a file name: the suffix that
   // tells a second item of the same name apart would not fit.
   const std::string LongName = std::string(251, 'n') + ".jpg";
@@ -393,7 +396,7 @@ TEST(PkgTool, ExtractGoesOnAfterABadItemAndShortensLongNames) {
 // set rewrites the file a link points at, keeps its owner, group and mode,
 // and refuses a file its user may not write.
 TEST(PkgTool, SetKeepsTheFileItRewrites) {
-  TTempDir Dir;
+  TScratchFolder Dir;
   ASSERT_EQ(::chmod(Dir.Path().c_str(), 0777), 0);  // the unprivileged run below works in it
   test::WriteBytes(Dir / "target.scr", MakeAttached(0x10005));
   std::filesystem::create_symlink("target.scr", Dir / "link.scr");
@@ -429,7 +432,7 @@ TEST(PkgTool, SetKeepsTheFileItRewrites) {
 // Windows players decode embedded image items as JPEG only: a package with
 // another format plays on Kinora alone, and build says so once.
 TEST(PkgTool, BuildSaysOnceThatPicturesOtherThanJpegNeedKinora) {
-  TTempDir Dir;
+  TScratchFolder Dir;
   test::WriteBytes(Dir / "host", kHost);
   test::WriteBytes(Dir / "a.jpg", {0xFF, 0xD8, 0xFF, 0xE0, 0});
   test::WriteBytes(Dir / "b.png", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'});
