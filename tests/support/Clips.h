@@ -13,6 +13,8 @@ struct TClipFormat {
   const char* Extension;  // of the made file, with its dot
   bool HasVideo;
   bool HasAudio;
+  // Width and height must be multiples of this (the encoder refuses others).
+  int32_t SizeMultiple = 2;
 };
 
 // Every format the tests make, video and sound-only ones.
@@ -29,7 +31,8 @@ struct TClipOptions {
 };
 
 // Makes the clip of Format in Folder and returns its path; throws when
-// ffmpeg fails.
+// ffmpeg fails or the size does not suit the format. A clip already made
+// there with the same options is returned as it is.
 std::string MakeClip(const std::string& Folder, const std::string& Format, const TClipOptions& Options = {});
 
 }  // namespace kinora::test
