@@ -107,7 +107,15 @@ void TMpvPlayer::Log(const std::string& Event, const std::string& Detail) const 
   std::fclose(File);
 }
 
+// The media in the engine end without an event of theirs coming out: the
+// log still shows that they ended.
+void TMpvPlayer::LogDropped() {
+  if (FState != TLoadState::Idle) Log("end", "stop");
+}
+
 void TMpvPlayer::Load(const TMediaSource& Source, bool Paused) {
+  if (Source.Empty()) return Stop();
+  LogDropped();
   ++FSerial;
   FEntry = -1;
   FState = TLoadState::Starting;
@@ -115,15 +123,12 @@ void TMpvPlayer::Load(const TMediaSource& Source, bool Paused) {
   if (FHandle == nullptr) return FailLater("the media engine could not be started");
 
   std::string Address;
-  switch (Source.Kind) {
-    case TMediaSource::TKind::mkNone: return Stop();
-    case TMediaSource::TKind::mkAddress:
-      if (!IsWebAddress(Source.Path)) return FailLater("unsupported address: " + Source.Path);
-      FStreams.Withdraw();
-      Address = Source.Path;
-      break;
-    case TMediaSource::TKind::mkFile:
-    case TMediaSource::TKind::mkRange: Address = FStreams.Publish(Source); break;
+  if (Source.Kind == TMediaSource::TKind::mkAddress) {
+    if (!IsWebAddress(Source.Path)) return FailLater("unsupported address: " + Source.Path);
+    FStreams.Withdraw();
+    Address = Source.Path;
+  } else {
+    Address = FStreams.Publish(Source);
   }
   mpv_set_property_string(FHandle, "pause", Paused ? "yes" : "no");
   const char* Command[] = {"loadfile", Address.c_str(), "replace", nullptr};
@@ -140,6 +145,7 @@ void TMpvPlayer::Load(const TMediaSource& Source, bool Paused) {
 }
 
 void TMpvPlayer::Stop() {
+  LogDropped();
   ++FSerial;
   FEntry = -1;
   FState = TLoadState::Idle;

@@ -84,6 +84,7 @@ class TMpvPlayer : public QObject {
   void ReportLoaded(int32_t Width, int32_t Height);
   void ReportEnd(TMpvEnd Reason, const std::string& Message);
   void FailLater(const std::string& Message);
+  void LogDropped();
 
   std::string FName;
   bool FVideo;

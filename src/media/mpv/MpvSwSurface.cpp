@@ -32,6 +32,16 @@ void TMpvSwWidget::RenderDue() {
   if (FSurface != nullptr) FSurface->RenderDue();
 }
 
+void TMpvSwWidget::resizeEvent(QResizeEvent* Event) {
+  QWidget::resizeEvent(Event);
+  if (FSurface != nullptr && isVisible()) FSurface->RenderAgain();
+}
+
+void TMpvSwWidget::showEvent(QShowEvent* Event) {
+  QWidget::showEvent(Event);
+  if (FSurface != nullptr) FSurface->RenderAgain();
+}
+
 void TMpvSwWidget::paintEvent(QPaintEvent*) {
   QPainter Painter(this);
   if (FFrame.size() == size())
@@ -74,6 +84,15 @@ void TMpvSwSurface::Detach() {
 void TMpvSwSurface::RenderDue() {
   if (FContext == nullptr || FWidget.isNull()) return;
   if ((mpv_render_context_update(FContext) & MPV_RENDER_UPDATE_FRAME) == 0) return;
+  Render();
+}
+
+void TMpvSwSurface::RenderAgain() {
+  if (FContext == nullptr || FWidget.isNull()) return;
+  Render();
+}
+
+void TMpvSwSurface::Render() {
   const bool Shown = FWidget->isVisible() && FWidget->width() > 0 && FWidget->height() > 0;
   if (!Shown && FScratch.isNull()) FScratch = QImage(16, 16, QImage::Format_RGBX8888);
   QImage& Target = Shown ? FWidget->Frame() : FScratch;

@@ -31,8 +31,13 @@ class TMpvSwSurface final : public TMpvSurface {
 
   // Renders the frame mpv says is due (main thread).
   void RenderDue();
+  // Renders the current frame again at the widget's size: a paused clip
+  // sends no new frame when the widget is shown or resized.
+  void RenderAgain();
 
  private:
+  void Render();
+
   QPointer<TMpvSwWidget> FWidget;  // owned by the parent widget
   mpv_render_context* FContext = nullptr;
   uint64_t FFrames = 0;
@@ -54,6 +59,8 @@ class TMpvSwWidget final : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* Event) override;
+  void resizeEvent(QResizeEvent* Event) override;
+  void showEvent(QShowEvent* Event) override;
 
  private:
   TMpvSwSurface* FSurface;

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,9 @@ struct TEventLog {
     return ProcessUntil([&] { return Has(Event); }, Milliseconds);
   }
 };
+
+// Names a format in test listings instead of its bytes.
+inline void PrintTo(const TClipFormat& Format, std::ostream* Out) { *Out << Format.Name; }
 
 // Threads of this process that mpv started (it names them "mpv/...").
 inline int EngineThreads() {

@@ -198,6 +198,15 @@ TEST(MediaPlayer, WritesTheMediaLog) {
   ASSERT_TRUE(Log.WaitFor("play 2>0"));
   Player.SetFileName(TMediaSource::File(Folder / "missing.avi"));
   ASSERT_TRUE(Log.WaitFor("error"));
+  // Stopped by the show, and replaced while playing: both end as "stop".
+  const std::string Long = Clip("avi-mpeg4-mp3", LongClip());
+  Log.Events.clear();
+  Player.SetFileName(TMediaSource::File(Long));
+  ASSERT_TRUE(Log.WaitFor("play 0>2"));
+  Player.Stop();
+  Player.SetFileName(TMediaSource::File(Long));
+  ASSERT_TRUE(ProcessUntil([&] { return Player.PlayState() == kPlayStatePlaying; }));
+  Player.SetFileName(TMediaSource::None());
 
   const std::string Text = ReadFile(LogFile);
   std::vector<std::string> Events;
@@ -212,13 +221,16 @@ TEST(MediaPlayer, WritesTheMediaLog) {
     EXPECT_EQ(Instance, "video") << Line;
     Events.push_back(Event + Detail);
   }
-  ASSERT_EQ(Events.size(), 6u) << Text;
-  EXPECT_EQ(Events[0], "load intro.avi");
-  EXPECT_EQ(Events[1], "loaded 160x120");
-  EXPECT_EQ(Events[2], "playing ");
-  EXPECT_EQ(Events[3], "end eof");
-  EXPECT_EQ(Events[4], "load " + Folder / "missing.avi");
-  EXPECT_EQ(Events[5].rfind("end error ", 0), 0u) << Events[5];
+  const std::vector<std::string> Expected = {
+      "load intro.avi", "loaded 160x120", "playing ",       "end eof",  "load " + Folder / "missing.avi",
+      "end error",      "load " + Long,   "loaded 160x120", "playing ", "end stop",
+      "load " + Long,   "loaded 160x120", "playing ",       "end stop"};
+  ASSERT_EQ(Events.size(), Expected.size()) << Text;
+  for (size_t I = 0; I < Expected.size(); ++I) {
+    // An error's line goes on with the engine's message.
+    EXPECT_EQ(Events[I].substr(0, Expected[I].size()), Expected[I]) << I;
+  }
+  EXPECT_GT(Events[5].size(), std::string("end error ").size());
 }
 
 }  // namespace
