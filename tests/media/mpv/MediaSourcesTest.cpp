@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
+#include <thread>
 
 #include "ClipTestSupport.h"
 #include "support/Files.h"
@@ -32,6 +35,83 @@ int ClosedPort() {
   ::close(Socket);
   return ntohs(Address.sin_port);
 }
+
+// Serves one body over HTTP on a loopback port, one connection at a time,
+// with byte ranges (the demuxers seek), until destroyed. Every wait is
+// bounded by the stop flag.
+class TLoopbackServer {
+ public:
+  explicit TLoopbackServer(std::string Body) : FBody(std::move(Body)) {
+    FSocket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in Address{};
+    Address.sin_family = AF_INET;
+    Address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t Length = sizeof Address;
+    ::bind(FSocket, reinterpret_cast<sockaddr*>(&Address), sizeof Address);
+    ::getsockname(FSocket, reinterpret_cast<sockaddr*>(&Address), &Length);
+    FPort = ntohs(Address.sin_port);
+    ::listen(FSocket, 4);
+    FThread = std::thread([this] { Serve(); });
+  }
+  ~TLoopbackServer() {
+    FStop = true;
+    FThread.join();
+    ::close(FSocket);
+  }
+  int Port() const { return FPort; }
+  int Requests() const { return FRequests; }
+
+ private:
+  bool WaitReadable(int Socket) {
+    pollfd Poll{Socket, POLLIN, 0};
+    while (!FStop) {
+      if (::poll(&Poll, 1, 50) > 0) return true;
+    }
+    return false;
+  }
+  void Serve() {
+    while (WaitReadable(FSocket)) {
+      const int Client = ::accept4(FSocket, nullptr, nullptr, SOCK_CLOEXEC);
+      if (Client < 0) continue;
+      Answer(Client);
+      ::close(Client);
+    }
+  }
+  void Answer(int Client) {
+    std::string Request;
+    char Buffer[2048];
+    while (Request.find("\r\n\r\n") == std::string::npos && WaitReadable(Client)) {
+      const ssize_t Got = ::recv(Client, Buffer, sizeof Buffer, 0);
+      if (Got <= 0) return;
+      Request.append(Buffer, size_t(Got));
+    }
+    ++FRequests;
+    size_t From = 0;
+    const size_t Range = Request.find("Range: bytes=");
+    if (Range != std::string::npos) From = std::stoull(Request.substr(Range + 13));
+    if (From > FBody.size()) From = FBody.size();
+    const std::string Total = std::to_string(FBody.size());
+    std::string Head = Range == std::string::npos ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 206 Partial Content\r\n";
+    if (Range != std::string::npos)
+      Head += "Content-Range: bytes " + std::to_string(From) + "-" + std::to_string(FBody.size() - 1) + "/" + Total +
+              "\r\n";
+    Head += "Content-Length: " + std::to_string(FBody.size() - From) +
+            "\r\nAccept-Ranges: bytes\r\nConnection: close\r\n\r\n";
+    const std::string Reply = Head + FBody.substr(From);
+    for (size_t Sent = 0; Sent < Reply.size() && !FStop;) {
+      const ssize_t Put = ::send(Client, Reply.data() + Sent, Reply.size() - Sent, MSG_NOSIGNAL);
+      if (Put <= 0) return;
+      Sent += size_t(Put);
+    }
+  }
+
+  std::string FBody;
+  int FSocket = -1;
+  int FPort = 0;
+  std::atomic<bool> FStop{false};
+  std::atomic<int> FRequests{0};
+  std::thread FThread;
+};
 
 std::string Junk(size_t Size, uint8_t Seed) {
   std::string Bytes(Size, '\0');
@@ -136,6 +216,19 @@ TEST(MediaSources, TheStreamingControlReportsTheSameErrors) {
     ProcessFor(100);
     EXPECT_EQ(Log.Events, std::vector<std::string>{"error"});
   }
+}
+
+TEST(MediaSources, WebAddressesPlay) {
+  TLoopbackServer Server(ReadFile(Clip("avi-mpeg4-mp3")));
+  TWindowsMediaPlayer Player(nullptr);
+  Player.resize(160, 120);
+  TEventLog Log;
+  Log.Attach(Player);
+  Player.SetFileName(TMediaSource::Address("http://127.0.0.1:" + std::to_string(Server.Port()) + "/clip.avi"));
+  ASSERT_TRUE(Log.WaitFor("play 2>0")) << testing::PrintToString(Log.Events) << " " << Log.LastError;
+  EXPECT_EQ(Log.Events, kPlayedToEnd);
+  EXPECT_EQ(Player.ImageSourceWidth(), 160);
+  EXPECT_GE(Server.Requests(), 1);
 }
 
 TEST(MediaSources, AControlPlaysOnAfterAnError) {

@@ -46,6 +46,27 @@ TEST(SwSurface, DrawsTheClipInItsAspect) {
   }
 }
 
+TEST(SwSurface, APausedClipShowsItsFirstFrameWhenShown) {
+  TClipOptions Options;
+  Options.Colour = 0xC04020;
+  TWindowsMediaPlayer Player(nullptr);
+  Player.resize(160, 120);
+  TEventLog Log;
+  Log.Attach(Player);
+  Player.SetAutoStart(false);
+  // Opened while hidden, as the show opens a clip before placing its panel.
+  Player.Open(TMediaSource::File(Clip("avi-mpeg4-mp3", Options)));
+  ASSERT_TRUE(Log.WaitFor("open 0>6"));
+  ProcessFor(300);
+  Player.show();
+  Player.resize(200, 150);
+  ProcessFor(300);
+  const QImage Shot = Player.Surface()->Widget()->grab().toImage();
+  ASSERT_EQ(Shot.size(), QSize(200, 150));
+  EXPECT_TRUE(Near(Shot.pixel(100, 75), 0xC0, 0x40, 0x20)) << std::hex << Shot.pixel(100, 75);
+  EXPECT_EQ(Log.Events, std::vector<std::string>{"open 0>6"});
+}
+
 TEST(SwSurface, FollowsTheControlsSize) {
   TWindowsMediaPlayer Player(nullptr);
   Player.show();
