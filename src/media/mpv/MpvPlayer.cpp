@@ -84,8 +84,14 @@ TMpvPlayer::TMpvPlayer(std::string InstanceName, TMpvSurface* Surface, QObject* 
   if (FHandle == nullptr) return;
   FStreams.Register(FHandle);
   mpv_observe_property(FHandle, kSizeObserver, "dwidth", MPV_FORMAT_INT64);
-  // Without a render context mpv drops the video of what it loads.
-  if (FSurface != nullptr) FSurface->Attach(FHandle);
+  // Without a render context mpv drops the video of what it loads; a
+  // surface that cannot make one leaves the clips to play as sound, since
+  // mpv would end them in an error when the picture output fails.
+  if (FSurface != nullptr && !FSurface->Attach(FHandle)) {
+    FSurface = nullptr;
+    FVideo = false;
+    mpv_set_property_string(FHandle, "vid", "no");
+  }
   mpv_set_wakeup_callback(FHandle, &Wakeup, this);
 }
 
