@@ -265,7 +265,15 @@ void TMpvPlayer::HandleEndFile(const mpv_event& Event) {
       if (FState == TLoadState::Loaded) return ReportEnd(TMpvEnd::Eof, "");
       return ReportEnd(TMpvEnd::Error, "the media ended before they opened");
     case MPV_END_FILE_REASON_ERROR: return ReportEnd(TMpvEnd::Error, mpv_error_string(End->error));
-    case MPV_END_FILE_REASON_REDIRECT: return;
+    case MPV_END_FILE_REASON_REDIRECT:
+      // A playlist: its entries would name files and addresses of their own,
+      // which never reach the engine by name. The engine has queued them
+      // already, so they are dropped with a stop.
+      {
+        const char* Command[] = {"stop", nullptr};
+        mpv_command(FHandle, Command);
+      }
+      return ReportEnd(TMpvEnd::Error, "playlists are not played");
     default: return ReportEnd(TMpvEnd::Stop, "");
   }
 }

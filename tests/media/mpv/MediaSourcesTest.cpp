@@ -164,12 +164,17 @@ std::vector<TBadCase> BadSources(const TScratchFolder& Folder) {
   // The index of this mp4 sits at its end: the first half alone opens nothing.
   WriteFile(Folder / "truncated.mp4", Clean.substr(0, Clean.size() / 2));
   WriteFile(Folder / "package.bin", Clean);
+  // Playlists would have the engine open what they name by itself.
+  WriteFile(Folder / "list.m3u", "#EXTM3U\n" + Clip("mp3") + "\n");
+  WriteFile(Folder / "list.pls", "[playlist]\nFile1=" + Clip("mp3") + "\nNumberOfEntries=1\n");
   std::vector<TBadCase> Cases = {
       {"missing", TMediaSource::File(Folder / "missing.avi")},
       {"empty", TMediaSource::File(Folder / "empty.avi")},
       {"garbage", TMediaSource::File(Folder / "garbage.avi")},
       {"text", TMediaSource::File(Folder / "text.wmv")},
       {"truncated", TMediaSource::File(Folder / "truncated.mp4")},
+      {"m3u playlist", TMediaSource::File(Folder / "list.m3u")},
+      {"pls playlist", TMediaSource::File(Folder / "list.pls")},
       {"range past the end", TMediaSource::Range(Folder / "package.bin", Clean.size() + 10, 100, "x.mp4")},
       {"file address", TMediaSource::Address("file://" + Clip("mp3"))},
       {"av address", TMediaSource::Address("av://lavfi:sine")},
