@@ -56,6 +56,9 @@ mpv_handle* TMpvPlayer::CreateHandle(bool Video) {
       {"load-stats-overlay", "no"},
       {"load-osd-console", "no"},
       {"load-auto-profiles", "no"},
+      // Media never make the engine open other files or addresses by name
+      // (edit lists, cue sheets, playlists, HLS and concat lists, archives).
+      {"access-references", "no"},
       {"osc", "no"},
       {"input-default-bindings", "no"},
       {"input-vo-keyboard", "no"},

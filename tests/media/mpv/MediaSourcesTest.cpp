@@ -164,7 +164,13 @@ std::vector<TBadCase> BadSources(const TScratchFolder& Folder) {
   // The index of this mp4 sits at its end: the first half alone opens nothing.
   WriteFile(Folder / "truncated.mp4", Clean.substr(0, Clean.size() / 2));
   WriteFile(Folder / "package.bin", Clean);
-  // Playlists would have the engine open what they name by itself.
+  // Files that name other files or addresses, which the engine would open
+  // by itself (a FIFO named there would block it).
+  WriteFile(Folder / "x.edl", "# mpv EDL v0\n" + Clip("mp3") + "\n");
+  WriteFile(Folder / "x.cue", "FILE \"" + Clip("wav") + "\" WAVE\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n");
+  WriteFile(Folder / "x.ffconcat", "ffconcat version 1.0\nfile '" + Clip("mp3") + "'\n");
+  WriteFile(Folder / "x.m3u8",
+            "#EXTM3U\n#EXT-X-TARGETDURATION:2\n#EXTINF:1.0,\nfile://" + Clip("mp3") + "\n#EXT-X-ENDLIST\n");
   WriteFile(Folder / "list.m3u", "#EXTM3U\n" + Clip("mp3") + "\n");
   WriteFile(Folder / "list.pls", "[playlist]\nFile1=" + Clip("mp3") + "\nNumberOfEntries=1\n");
   std::vector<TBadCase> Cases = {
@@ -173,6 +179,10 @@ std::vector<TBadCase> BadSources(const TScratchFolder& Folder) {
       {"garbage", TMediaSource::File(Folder / "garbage.avi")},
       {"text", TMediaSource::File(Folder / "text.wmv")},
       {"truncated", TMediaSource::File(Folder / "truncated.mp4")},
+      {"edl", TMediaSource::File(Folder / "x.edl")},
+      {"cue", TMediaSource::File(Folder / "x.cue")},
+      {"ffconcat", TMediaSource::File(Folder / "x.ffconcat")},
+      {"hls", TMediaSource::File(Folder / "x.m3u8")},
       {"m3u playlist", TMediaSource::File(Folder / "list.m3u")},
       {"pls playlist", TMediaSource::File(Folder / "list.pls")},
       {"range past the end", TMediaSource::Range(Folder / "package.bin", Clean.size() + 10, 100, "x.mp4")},
