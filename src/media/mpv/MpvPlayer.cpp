@@ -59,6 +59,10 @@ mpv_handle* TMpvPlayer::CreateHandle(bool Video) {
       // Media never make the engine open other files or addresses by name
       // (edit lists, cue sheets, playlists, HLS and concat lists, archives).
       {"access-references", "no"},
+      // Nor files beside them (subtitles, cover art) or a saved position.
+      {"autoload-files", "no"},
+      {"sub-auto", "no"},
+      {"resume-playback", "no"},
       {"osc", "no"},
       {"input-default-bindings", "no"},
       {"input-vo-keyboard", "no"},
