@@ -38,7 +38,10 @@ void TMpvClip::Play() {
   if (FSource.Empty()) return;
   FWantPlay = true;
   if (!FInEngine) {
+    // Loaded again, the media may fail this time (the file went away): that
+    // is reported like media that never opened.
     FInEngine = true;
+    FOpened = false;
     FPlayer.Load(FSource, false);
     return;
   }

@@ -1,8 +1,9 @@
 #pragma once
 // One libmpv engine handle and the media loaded into it, as the clip
-// controls see it: load a source, pause, mute, stop, and three events per
-// load (loaded with the picture size, ended with the reason). Events of a
-// load that was replaced or stopped never come out.
+// controls see it: load a source, pause, mute, stop, and two events per
+// load (loaded, with the picture size; ended, with the reason), each called
+// from the event loop. Events of a load that was replaced or stopped never
+// come out. Media that end before they loaded end with an error.
 //
 // Threads: everything here runs on the main thread. mpv's wakeup callback
 // only queues a call to DrainEvents there; the engine's API is never called
@@ -10,7 +11,8 @@
 //
 // Diagnostics: when KINORA_MEDIA_LOG names a file, each handle appends one
 // line per event, "<monotonic ms> <instance name> <event> <detail>":
-// load <media name>, loaded <W>x<H>, playing, end eof|stop|error <message>.
+// load <media name>, loaded <W>x<H>, playing, end eof|stop|error <message>
+// (the controls write "playing").
 
 #include <QObject>
 #include <cstdint>

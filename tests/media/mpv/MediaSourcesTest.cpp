@@ -246,6 +246,23 @@ TEST(MediaSources, WebAddressesPlay) {
   EXPECT_GE(Server.Requests(), 1);
 }
 
+TEST(MediaSources, PlayingAgainMediaThatWentAwayIsAnError) {
+  TScratchFolder Folder;
+  const std::string Path = Folder / "piece.ogg";
+  WriteFile(Path, ReadFile(Clip("ogg")));
+  TWindowsMediaPlayer Player(nullptr, false);
+  TEventLog Log;
+  Log.Attach(Player);
+  Player.SetFileName(TMediaSource::File(Path));
+  ASSERT_TRUE(Log.WaitFor("play 2>0"));
+  std::filesystem::remove(Path);
+  Log.Events.clear();
+  Player.Play();
+  ASSERT_TRUE(Log.WaitFor("error"));
+  ProcessFor(200);
+  EXPECT_EQ(Log.Events, std::vector<std::string>{"error"});
+}
+
 TEST(MediaSources, AControlPlaysOnAfterAnError) {
   TScratchFolder Folder;
   TWindowsMediaPlayer Player(nullptr, false);
