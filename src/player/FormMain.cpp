@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -10,10 +11,13 @@
 #include <exception>
 
 #include "CaptionLabel.h"
+#include "ClipPresenters.h"
 #include "FlashPresenter.h"
 #include "ImagePresenter.h"
 #include "PackageBackground.h"
 #include "media/ShockwaveFlash.h"
+#include "media/mpv/MediaPlayer.h"
+#include "media/mpv/RealAudio.h"
 #include "package/Codepage.h"
 #include "package/FileFound.h"
 #include "package/SafeName.h"
@@ -94,6 +98,41 @@ void TFormMain::CheckFlashEngine() {
   QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
+// The streaming clip control first, then the video control inside its
+// panel; each only when the show has such items and the engine is there.
+void TFormMain::CreateClipControls() {
+  const TMediaFolders Folders{FContext.PackageFileName, FContext.ProgramFolder};
+  const TClipSettings Settings{FPackage.MovieDisplaySize, FPackage.MovieRandomPosition != 0, FPackage.MovieMute != 0};
+  const Qt::CursorShape Cursor = FStage.OwnsScreen() ? Qt::BlankCursor : Qt::ArrowCursor;
+  if (FPackage.ShowList.HasRealMedia() && FContext.RealAvailable) {
+    FRealPlayer = new TRealAudio(this);
+    FRealPlayer->hide();
+    FRealPlayer->SetControls("ImageWindow");
+    FRealPlayer->lower();
+    FRealPlayer->setCursor(Cursor);
+  }
+  if (FPackage.ShowList.HasMovie() && FContext.MediaPlayerAvailable) {
+    FVideoPlayer = new TWindowsMediaPlayer(PanelBack);
+    FVideoPlayer->SetShowControls(false);
+    FVideoPlayer->SetClickToPlay(false);
+    FVideoPlayer->SetAutoStart(false);
+    FVideoPlayer->SetEnableContextMenu(false);
+    FVideoPlayer->SetAutoSize(false);
+    FVideoPlayer->SetDisplaySize(4);
+    // The control fills its panel, whatever bounds the panel takes.
+    auto* Fill = new QHBoxLayout(PanelBack);
+    Fill->setContentsMargins(0, 0, 0, 0);
+    Fill->addWidget(FVideoPlayer);
+    FVideoPlayer->setCursor(Cursor);
+  }
+  FPanelVisual.Reset(PanelBack);
+  FRealVisual.Reset(FRealPlayer);
+  FVideoPresenter =
+      std::make_unique<TVideoPresenter>(FVideoPlayer, FPanelVisual, Folders, Settings, FStage, GlobalRandom());
+  FRealPresenter =
+      std::make_unique<TRealPresenter>(FRealPlayer, FRealVisual, Folders, Settings, FStage, GlobalRandom());
+}
+
 // A show that owns the screen holds off the system's screen saver, parks and
 // hides the pointer and ends on input; one in a host's window leaves all of
 // that to the host.
@@ -102,6 +141,7 @@ void TFormMain::FormCreate() {
   if (OwnsScreen) FDesktop.SetScreenSaverActive(false);
   CheckFlashEngine();
   FFlashPresenter = std::make_unique<TFlashPresenter>(FFlash);
+  CreateClipControls();
   if (OwnsScreen) {
     FOwnsScreen = true;
     FStartCursor = FDesktop.CursorPos();
@@ -142,6 +182,7 @@ void TFormMain::PlaceOnStage() {
   const TPoint Origin = FStage.Origin();
   setGeometry(Origin.X, Origin.Y, Size.Width, Size.Height);
   TransitionView->setGeometry(0, 0, Size.Width, Size.Height);
+  if (FMusicPlayer != nullptr) FMusicPlayer->move(0, Size.Height);
   // Before the show starts, so its first transition does not wait for memory.
   TransitionView->Reserve(Size.Width, Size.Height);
 }
@@ -166,6 +207,23 @@ void TFormMain::FormShow() {
   SetupCaption();
   PaintBackground();
   FSequencer.Start();
+  StartMusic();
+}
+
+// The music plays on its own clock beside the show, unless the package mutes
+// it or has none.
+void TFormMain::StartMusic() {
+  if (FPackage.MusicList.Count() == 0 || !FContext.MediaPlayerAvailable || FPackage.MusicMute != 0) return;
+  FMusicPlayer = new TWindowsMediaPlayer(this, /*ShowsVideo=*/false);
+  FMusicPlayer->move(0, FStage.Size().Height);
+  const TMusicSettings Settings{FPackage.MusicPlayOrder, FPackage.MusicInterval, FPackage.MusicRandomOne != 0};
+  FMusic = std::make_unique<TMusicSequence>(FPackage.MusicList, Settings,
+                                            TMediaFolders{FContext.PackageFileName, FContext.ProgramFolder},
+                                            GlobalRandom(), *FMusicPlayer, static_cast<TMusicHost&>(*this));
+  TimerMusic->OnTimer = [this] {
+    if (FMusic != nullptr) FMusic->TimerMusicTimer();
+  };
+  FMusic->Start();
 }
 
 void TFormMain::SetupCaption() {
@@ -268,6 +326,7 @@ void TFormMain::FormClose() {
       delete FFlash;
       FFlash = nullptr;
     }
+    CloseClipControls();
     FImages->Close();
     FBackground.reset();
   } catch (...) {
@@ -277,6 +336,25 @@ void TFormMain::FormClose() {
   unsetCursor();
   FDesktop.SetScreenSaverActive(true);
   FDesktop.SetCursorPos(FStartCursor);
+}
+
+// The video control goes first, then the music stops, then the streaming
+// clip control goes.
+void TFormMain::CloseClipControls() {
+  if (FVideoPresenter != nullptr) FVideoPresenter->Forget();
+  if (FVideoPlayer != nullptr) {
+    if (FVideoPlayer->PlayState() == kPlayStatePlaying) FVideoPlayer->Stop();
+    delete FVideoPlayer;
+    FVideoPlayer = nullptr;
+  }
+  if (FMusic != nullptr) FMusic->Close();
+  if (FRealPresenter != nullptr) FRealPresenter->Forget();
+  FRealVisual.Reset(nullptr);
+  if (FRealPlayer != nullptr) {
+    FRealPlayer->DoStop();
+    delete FRealPlayer;
+    FRealPlayer = nullptr;
+  }
 }
 
 void TFormMain::TimerPlayerTimer() { FSequencer.Tick(); }
@@ -296,11 +374,17 @@ TPresenter* TFormMain::PresenterFor(uint8_t Kind) {
   switch (Kind) {
     case ikImage: return FImages.get();
     case ikFlash: return FFlashPresenter.get();
-    default:
-      // Video and streaming clips have no presenter on this system yet: the
-      // sequencer passes over them.
-      return nullptr;
+    case ikVideo: return FVideoPresenter.get();
+    case ikRealMedia: return FRealPresenter.get();
+    default: return nullptr;
   }
 }
+
+void TFormMain::ArmMusic(uint32_t Ms) {
+  TimerMusic->SetInterval(Ms == 0 ? 1 : Ms);  // an interval of 0 would never fire
+  TimerMusic->SetEnabled(true);
+}
+
+void TFormMain::DisarmMusic() { TimerMusic->SetEnabled(false); }
 
 }  // namespace kinora

@@ -16,8 +16,10 @@
 #include <string>
 
 #include "InputRules.h"
+#include "MusicSequence.h"
 #include "Sequencer.h"
 #include "Stage.h"
+#include "WidgetVisual.h"
 #include "graphics/Bitmap.h"
 #include "package/ScreenSaverFile.h"
 #include "platform/Desktop.h"
@@ -26,6 +28,10 @@ namespace kinora {
 
 class TCaptionLabel;
 class TFlashPresenter;
+class TRealAudio;
+class TRealPresenter;
+class TVideoPresenter;
+class TWindowsMediaPlayer;
 class TImagePresenter;
 class TShockwaveFlash;
 class TTimer;
@@ -38,9 +44,11 @@ struct TPlayerContext {
   std::string TempFolder;
   std::string ProgramFolder;
   bool FlashAvailable = false;
+  bool RealAvailable = false;
+  bool MediaPlayerAvailable = false;
 };
 
-class TFormMain : public QWidget, private TSequencerHost {
+class TFormMain : public QWidget, private TSequencerHost, private TMusicHost {
  public:
   // Runs FormCreate. Stage and Desktop must outlive the window.
   TFormMain(TPlayerContext Context, TStage& Stage, TDesktop& Desktop);
@@ -55,6 +63,12 @@ class TFormMain : public QWidget, private TSequencerHost {
   // The animation control, made only when the show has animation items and
   // the engine is available; a child of the window.
   TShockwaveFlash* FFlash = nullptr;
+  // The clip controls, made when the show has such items and the engine is
+  // available: streaming clips (a child of the window), video clips (filling
+  // PanelBack), and the music instance (below the stage, never seen).
+  TRealAudio* FRealPlayer = nullptr;
+  TWindowsMediaPlayer* FVideoPlayer = nullptr;
+  TWindowsMediaPlayer* FMusicPlayer = nullptr;
 
   // State, for the start-up and for tests.
   int32_t ItemIndex() const { return FSequencer.ItemIndex(); }
@@ -66,6 +80,7 @@ class TFormMain : public QWidget, private TSequencerHost {
   bool TerminateRequested() const { return FTerminateRequested; }
   TImagePresenter& Images() { return *FImages; }
   const TSequencer& Sequencer() const { return FSequencer; }
+  const TMusicSequence* Music() const { return FMusic.get(); }
 
   void TimerPlayerTimer();
 
@@ -82,9 +97,15 @@ class TFormMain : public QWidget, private TSequencerHost {
   void DisarmTick() override;
   void ShowCaption(const TItemRecord& Item) override;
   TPresenter* PresenterFor(uint8_t Kind) override;
+  // TMusicHost
+  void ArmMusic(uint32_t Ms) override;
+  void DisarmMusic() override;
 
   void FormCreate();
   void CheckFlashEngine();
+  void CreateClipControls();
+  void StartMusic();
+  void CloseClipControls();
   void PlaceOnStage();
   void StageChanged();
   void FormShow();
@@ -102,6 +123,11 @@ class TFormMain : public QWidget, private TSequencerHost {
   TSequencer FSequencer;
   std::unique_ptr<TImagePresenter> FImages;
   std::unique_ptr<TFlashPresenter> FFlashPresenter;
+  TWidgetVisual FPanelVisual;
+  TWidgetVisual FRealVisual;
+  std::unique_ptr<TVideoPresenter> FVideoPresenter;
+  std::unique_ptr<TRealPresenter> FRealPresenter;
+  std::unique_ptr<TMusicSequence> FMusic;
   std::shared_ptr<const TBitmap> FBackground;
   TPoint FStartCursor;
   bool FOwnsScreen = false;  // took the pointer and the screen saver; gives them back at close

@@ -15,6 +15,7 @@
 #include "DisplayCheck.h"
 #include "Startup.h"
 #include "media/FlashEngine.h"
+#include "media/mpv/MpvEngine.h"
 #include "platform/Screen.h"
 #include "platform/desktop/TerminationSignals.h"
 #include "platform/desktop/X11Desktop.h"
@@ -60,11 +61,16 @@ void Initialize() {
   mallopt(M_MMAP_THRESHOLD, 1 << 20);
   S.ToolkitArgc = 1;
   S.ToolkitArgv[0] = S.ProgramName.data();
+  // Clip surfaces draw with OpenGL contexts of their own that share their
+  // textures with the window's.
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   S.Application = std::make_unique<QApplication>(S.ToolkitArgc, S.ToolkitArgv);
   // Our own animation engine answers the start-up's probe that follows.
   RegisterFlashEngine();
   // Media engines parse numbers with the C library and refuse other locales.
   std::setlocale(LC_NUMERIC, "C");
+  // The clip engine answers the probes for video and streaming clips.
+  RegisterMpvEngines();
   SetScreenSizeProvider([] {
     const QScreen* Screen = QGuiApplication::primaryScreen();
     if (Screen == nullptr) return TScreenSize{};
@@ -81,7 +87,13 @@ void CreateWindow(uint8_t Mode) {
   if (Mode != 0) return;  // the settings dialog is not part of this program yet
   TApplicationState& S = State();
   S.Desktop = std::make_unique<TX11Desktop>();
-  TPlayerContext Context{Package, PackageFileName, TempFolder, ProgramFolder, FlashAvailable != 0};
+  TPlayerContext Context{Package,
+                         PackageFileName,
+                         TempFolder,
+                         ProgramFolder,
+                         FlashAvailable != 0,
+                         RealAvailable != 0,
+                         MediaPlayerAvailable != 0};
   S.Stage = std::make_unique<TScreenStage>();
   S.MainForm = std::make_unique<TFormMain>(std::move(Context), *S.Stage, *S.Desktop);
   S.MainForm->show();

@@ -15,6 +15,11 @@ namespace kinora::e2e {
 
 namespace {
 
+// The program under test creates and destroys windows while the test reads
+// them; a window gone between listing and reading is no failure of the test
+// (Xlib's default handler would end the test program on it).
+int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
+
 Display* Dpy(void* D) { return static_cast<Display*>(D); }
 
 std::string NewCookie() {
@@ -68,6 +73,7 @@ TXServer::TXServer(int Width, int Height, const std::string& ScratchFolder) : FW
   if (RunCommand({"xauth", "-q", "-f", FAuthFile, "add", FDisplayName, ".", Cookie}) != 0)
     throw std::runtime_error("xauth failed");
   ::setenv("XAUTHORITY", FAuthFile.c_str(), 1);
+  XSetErrorHandler(&IgnoreXErrors);
   FDisplay = XOpenDisplay(FDisplayName.c_str());
   if (FDisplay == nullptr) throw std::runtime_error("cannot connect to " + FDisplayName);
   SetScreenSaverTimeout(0);

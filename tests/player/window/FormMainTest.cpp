@@ -14,12 +14,15 @@
 #include <vector>
 
 #include "media/ShockwaveFlash.h"
+#include "media/mpv/MediaPlayer.h"
+#include "media/mpv/RealAudio.h"
 #include "platform/Screen.h"
 #include "platform/desktop/Timer.h"
 #include "player/CaptionLabel.h"
 #include "player/FormMain.h"
 #include "player/ImagePresenter.h"
 #include "player/Stage.h"
+#include "support/Clips.h"
 #include "support/ProcessUntil.h"
 #include "support/ScratchFolder.h"
 #include "transitions/TransitionView.h"
@@ -79,10 +82,10 @@ class FormMainTest : public ::testing::Test {
     Item.Location = Location;
     return Item;
   }
-  void Open(bool FlashAvailable = false, TStage* On = nullptr) {
-    Form = std::make_unique<TFormMain>(
-        TPlayerContext{&Package, Folder.string(), Folder.string(), Folder.string(), FlashAvailable},
-        On != nullptr ? *On : Stage, Desktop);
+  void Open(bool FlashAvailable = false, TStage* On = nullptr, bool ClipsAvailable = false) {
+    Form = std::make_unique<TFormMain>(TPlayerContext{&Package, Folder.string(), Folder.string(), Folder.string(),
+                                                      FlashAvailable, ClipsAvailable, ClipsAvailable},
+                                       On != nullptr ? *On : Stage, Desktop);
     Form->TransitionView->Delay = 1;  // transitions of a few milliseconds
     Form->show();
   }
@@ -301,6 +304,80 @@ TEST_F(FormMainTest, ThePictureAfterTheCurrentOneIsReadyWhenItsTickComes) {
   EXPECT_EQ(Form->TransitionView->Picture().Pixel(kW / 2, kH / 2) & 0xFFFFFF,
             Form->ItemIndex() == 0 ? RGBPixel(255, 0, 0) : RGBPixel(0, 255, 0));
   Form->close();
+}
+
+}  // namespace
+}  // namespace kinora
+
+namespace kinora {
+namespace {
+
+// Clips on the real media engine (software pictures off screen): each kind
+// of control exists only when the show needs it, a clip shows where its
+// display size puts it, plays to its end and the next item follows.
+TEST_F(FormMainTest, ClipsPlayInTheirPlaceAndTheShowGoesOn) {
+  test::TClipOptions Small;
+  Small.Width = 64;
+  Small.Height = 48;
+  Small.Seconds = 0.6;
+  const std::string Video = test::MakeClip(Folder.string(), "avi-mpeg4-mp3", Small);
+  Small.Width = 48;
+  Small.Height = 32;
+  const std::string Real = test::MakeClip(Folder.string(), "rm-rv10-ac3", Small);
+  Package.MovieDisplaySize = 1;  // double the clip's size, in the middle
+  Add(ikImage, "picture", Picture("a.ppm", 0, 0, 255));
+  Add(ikVideo, "video", Video);
+  Add(ikRealMedia, "real", Real);
+  Open(false, nullptr, /*ClipsAvailable=*/true);
+  ASSERT_NE(Form->FVideoPlayer, nullptr);
+  ASSERT_NE(Form->FRealPlayer, nullptr);
+  EXPECT_EQ(Form->FMusicPlayer, nullptr);  // no music list
+  EXPECT_FALSE(Form->PanelBack->isVisible());
+
+  ASSERT_TRUE(ProcessUntil([&] { return Form->PanelBack->isVisible(); }, 15000)) << "the video clip never showed";
+  EXPECT_EQ(Form->PanelBack->geometry(), QRect((kW - 128) / 2, (kH - 96) / 2, 128, 96));
+  // The control fills its panel.
+  EXPECT_TRUE(ProcessUntil([&] { return Form->FVideoPlayer->geometry() == QRect(0, 0, 128, 96); }, 2000));
+  EXPECT_FALSE(Form->TransitionView->isVisible());
+  ASSERT_TRUE(ProcessUntil([&] { return Form->FRealPlayer->isVisible(); }, 15000)) << "the streaming clip never showed";
+  EXPECT_FALSE(Form->PanelBack->isVisible());
+  EXPECT_EQ(Form->FRealPlayer->geometry(), QRect((kW - 96) / 2, (kH - 64) / 2, 96, 64));
+  ASSERT_TRUE(ProcessUntil([&] { return Form->LastItemKind() == ikImage; }, 15000));
+  EXPECT_FALSE(Form->FRealPlayer->isVisible());
+  Form->close();
+  EXPECT_EQ(Form->FVideoPlayer, nullptr);
+  EXPECT_EQ(Form->FRealPlayer, nullptr);
+}
+
+TEST_F(FormMainTest, TheMusicInstanceFollowsTheSettings) {
+  test::TClipOptions Short;
+  Short.Seconds = 0.5;
+  const std::string Piece = test::MakeClip(Folder.string(), "wav", Short);
+  TItemRecord& Music = Package.MusicList.AddItem();
+  Music.Location = kLocationOutsideFile;
+  Music.FileName = Piece;
+  Package.MusicInterval = 1;
+  Add(ikImage, "picture", Picture("a.ppm", 0, 0, 255));
+  struct TCase {
+    bool Available;
+    uint8_t Mute;
+    bool Plays;
+  };
+  for (const TCase& C : {TCase{true, 0, true}, TCase{true, 1, false}, TCase{false, 0, false}}) {
+    Package.MusicMute = C.Mute;
+    Open(false, nullptr, C.Available);
+    EXPECT_EQ(Form->FMusicPlayer != nullptr, C.Plays);
+    if (C.Plays) {
+      EXPECT_GE(Form->FMusicPlayer->y(), kH);  // below the stage, never seen
+      // The piece plays, ends, and after the pause plays again.
+      ASSERT_TRUE(ProcessUntil([&] { return Form->FMusicPlayer->PlayState() == kPlayStatePlaying; }, 10000));
+      ASSERT_TRUE(ProcessUntil([&] { return Form->FMusicPlayer->PlayState() == kPlayStateStopped; }, 10000));
+      ASSERT_TRUE(ProcessUntil([&] { return Form->FMusicPlayer->PlayState() == kPlayStatePlaying; }, 10000));
+      EXPECT_EQ(Form->Music()->CurrentIndex(), 0);
+    }
+    Form->close();
+    Form.reset();
+  }
 }
 
 }  // namespace
