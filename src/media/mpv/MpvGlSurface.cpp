@@ -31,19 +31,41 @@ std::unique_ptr<QOpenGLContext> MakeSharedContext() {
   return Context;
 }
 
-bool ProbeGlVideo() {
-  if (QGuiApplication::platformName() != QLatin1String("xcb")) return false;
-  if (qgetenv("QT_XCB_GL_INTEGRATION") == "none") return false;
-  if (!QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts)) return false;
+struct TGlProbe {
+  bool Works = false;
+  bool Software = false;  // a rasterizer on the CPU, not a GPU
+};
+
+// Mesa's CPU rasterizers. Through them the OpenGL path costs more CPU than
+// the software surface and drops frames (measured with kinora-bench-clip on
+// llvmpipe: about 12 frames/s of a 30 frames/s 1080p clip, against 30 on the
+// software surface, at more than twice the CPU).
+bool IsSoftwareRenderer(const QByteArray& Renderer) {
+  const QByteArray R = Renderer.toLower();
+  return R.contains("llvmpipe") || R.contains("softpipe") || R.contains("swrast") || R.contains("software rasterizer");
+}
+
+TGlProbe ProbeGlVideo() {
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return {};
+  if (qgetenv("QT_XCB_GL_INTEGRATION") == "none") return {};
+  if (!QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts)) return {};
   std::unique_ptr<QOpenGLContext> Context = MakeSharedContext();
-  if (!Context) return false;
+  if (!Context) return {};
   QOffscreenSurface Surface;
   Surface.setFormat(Context->format());
   Surface.create();
-  if (!Surface.isValid() || !Context->makeCurrent(&Surface)) return false;
-  const bool Fbo = Context->functions()->hasOpenGLFeature(QOpenGLFunctions::Framebuffers);
+  if (!Surface.isValid() || !Context->makeCurrent(&Surface)) return {};
+  TGlProbe Probe;
+  Probe.Works = Context->functions()->hasOpenGLFeature(QOpenGLFunctions::Framebuffers);
+  Probe.Software =
+      IsSoftwareRenderer(QByteArray(reinterpret_cast<const char*>(Context->functions()->glGetString(GL_RENDERER))));
   Context->doneCurrent();
-  return Fbo;
+  return Probe;
+}
+
+const TGlProbe& GlProbe() {
+  static const TGlProbe Probe = ProbeGlVideo();
+  return Probe;
 }
 
 }  // namespace
@@ -53,14 +75,19 @@ bool GlVideoWorks() {
   // is not kept.
   if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) return false;
   if (QThread::currentThread() != QCoreApplication::instance()->thread()) return false;
-  static const bool Works = ProbeGlVideo();
-  return Works;
+  return GlProbe().Works;
 }
+
+bool GlVideoIsSoftware() { return GlVideoWorks() && GlProbe().Software; }
 
 std::unique_ptr<TMpvSurface> MakeGlSurface(QWidget* Parent) { return std::make_unique<TMpvGlSurface>(Parent); }
 
+// KINORA_VIDEO_OUTPUT=gl or sw chooses the path; by default OpenGL is taken
+// where it runs on a GPU.
 std::unique_ptr<TMpvSurface> MakeMpvSurface(QWidget* Parent) {
-  if (GlVideoWorks()) return MakeGlSurface(Parent);
+  const QByteArray Choice = qgetenv("KINORA_VIDEO_OUTPUT");
+  if (Choice == "sw") return MakeSoftwareSurface(Parent);
+  if (GlVideoWorks() && (Choice == "gl" || !GlVideoIsSoftware())) return MakeGlSurface(Parent);
   return MakeSoftwareSurface(Parent);
 }
 

@@ -8,8 +8,9 @@
 // engine renders into a texture of that group which the widget draws.
 //
 // GlVideoWorks() is false without that share group: the widget could not
-// read the texture. It is true with Mesa's software renderer too, where the
-// software surface keeps up better (see kinora-bench-clip).
+// read the texture. It is true with Mesa's software renderer too, but there
+// the software surface keeps up better (see kinora-bench-clip), so
+// MakeMpvSurface takes OpenGL only on a GPU unless told otherwise.
 //
 // Threads: the engine's update callback (any thread) only queues a call to
 // the main thread; every GL and render call happens on the main thread, with

@@ -67,6 +67,11 @@ mpv_handle* TMpvPlayer::CreateHandle(bool Video) {
       {"input-default-bindings", "no"},
       {"input-vo-keyboard", "no"},
       {"terminal", "no"},
+      // The desktop's sound servers and the sound cards. The engine would
+      // go on to SDL's output next, which is not safe with two engines in
+      // one process (both initialise SDL from their own threads; seen to
+      // crash with the video and the music playing at once).
+      {"ao", "pipewire,pulse,alsa"},
       // Without a sound device every file would end in an error.
       {"audio-fallback-to-null", "yes"},
       {"idle", "yes"},

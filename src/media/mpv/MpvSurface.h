@@ -32,8 +32,12 @@ class TMpvSurface {
 // context that can be created and made current (not QT_XCB_GL_INTEGRATION=none,
 // not the offscreen platform).
 bool GlVideoWorks();
+// True when that OpenGL runs on the CPU (Mesa's rasterizers), where the
+// software surface is the cheaper path.
+bool GlVideoIsSoftware();
 
-// The GL surface where GlVideoWorks(), else the software one.
+// The GL surface where GlVideoWorks() on a GPU, else the software one;
+// KINORA_VIDEO_OUTPUT=gl or sw overrides the choice.
 std::unique_ptr<TMpvSurface> MakeMpvSurface(QWidget* Parent);
 std::unique_ptr<TMpvSurface> MakeSoftwareSurface(QWidget* Parent);
 std::unique_ptr<TMpvSurface> MakeGlSurface(QWidget* Parent);
