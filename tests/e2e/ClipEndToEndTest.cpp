@@ -109,6 +109,7 @@ TEST_F(ClipEndToEnd, PicturesAndClipsFollowEachOther) {
   EXPECT_TRUE(ScreenAt(kCx, kCy + 125, kBackRgb)) << std::hex << X->PixelAt(kCx, kCy + 125);
 
   const int64_t BlueAt = WaitForCentre(kBlue);
+  EXPECT_EQ(Lines("video").at(0).Detail, "software") << "OpenGL on the CPU is not taken by default";
   ASSERT_GE(BlueAt, 0) << "the streaming clip did not appear; centre " << std::hex << X->PixelAt(kCx, kCy);
   EXPECT_TRUE(ScreenAt(kCx - 76, kCy, kBlue));
   EXPECT_TRUE(ScreenAt(kCx - 86, kCy, kBackRgb)) << std::hex << X->PixelAt(kCx - 86, kCy);
@@ -127,6 +128,23 @@ TEST_F(ClipEndToEnd, PicturesAndClipsFollowEachOther) {
     if (L.Event == "load" && L.Detail == Video)
       std::printf("video item: load to its first picture on screen %lld ms\n", static_cast<long long>(GreenAt - L.Ms));
   }
+  X->Xdotool({"key", "Escape"});
+  ExpectCleanEnd(Before);
+}
+
+// The clip's pictures through OpenGL (here Mesa's CPU rasterizer, which the
+// program takes only when asked for by name) reach the screen the same way.
+TEST_F(ClipEndToEnd, ClipPicturesThroughOpenGl) {
+  ExtraEnv["KINORA_VIDEO_OUTPUT"] = "gl";
+  const std::string Video = Clip("avi-mjpeg-mp3", 320, 240, 10.0, kGreen);
+  json S = Show(json::array({Item(3, Video)}));
+  S["MovieDisplaySize"] = 0;
+  const TScreenPoint Before = X->Pointer();
+  Start(MakePackage(S), {kCx, kCy}, kGreen);
+  EXPECT_TRUE(ScreenAt(kCx - 156, kCy - 116, kGreen));
+  EXPECT_TRUE(ScreenAt(kCx - 165, kCy, kBackRgb)) << std::hex << X->PixelAt(kCx - 165, kCy);
+  ASSERT_EQ(Count("video", "surface"), 1);
+  EXPECT_EQ(Lines("video").at(0).Detail, "opengl");
   X->Xdotool({"key", "Escape"});
   ExpectCleanEnd(Before);
 }

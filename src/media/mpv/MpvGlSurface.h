@@ -65,6 +65,7 @@ class TMpvGlSurface final : public TMpvSurface {
   bool Attach(mpv_handle* Handle) override;
   void Detach() override;
   uint64_t FramesDrawn() const override { return FFramesDrawn; }
+  const char* PathName() const override { return "opengl"; }
 
  private:
   static void OnEngineUpdate(void* Self);

@@ -104,6 +104,7 @@ TMpvPlayer::TMpvPlayer(std::string InstanceName, TMpvSurface* Surface, QObject* 
     FVideo = false;
     mpv_set_property_string(FHandle, "vid", "no");
   }
+  if (FSurface != nullptr) Log("surface", FSurface->PathName());
   mpv_set_wakeup_callback(FHandle, &Wakeup, this);
 }
 

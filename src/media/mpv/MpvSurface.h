@@ -26,6 +26,8 @@ class TMpvSurface {
   virtual void Detach() = 0;
   // Frames drawn since Attach (for tests and measurements).
   virtual uint64_t FramesDrawn() const = 0;
+  // "opengl" or "software", for the media log.
+  virtual const char* PathName() const = 0;
 };
 
 // True when pictures go through OpenGL here: the xcb platform with a GL

@@ -28,6 +28,7 @@ class TMpvSwSurface final : public TMpvSurface {
   bool Attach(mpv_handle* Handle) override;
   void Detach() override;
   uint64_t FramesDrawn() const override { return FFrames; }
+  const char* PathName() const override { return "software"; }
 
   // Renders the frame mpv says is due (main thread).
   void RenderDue();

@@ -222,15 +222,15 @@ TEST(MediaPlayer, WritesTheMediaLog) {
     Events.push_back(Event + Detail);
   }
   const std::vector<std::string> Expected = {
-      "load intro.avi", "loaded 160x120", "playing ",       "end eof",  "load " + Folder / "missing.avi",
-      "end error",      "load " + Long,   "loaded 160x120", "playing ", "end stop",
-      "load " + Long,   "loaded 160x120", "playing ",       "end stop"};
+      "surface software", "load intro.avi", "loaded 160x120", "playing ", "end eof",  "load " + Folder / "missing.avi",
+      "end error",        "load " + Long,   "loaded 160x120", "playing ", "end stop", "load " + Long,
+      "loaded 160x120",   "playing ",       "end stop"};
   ASSERT_EQ(Events.size(), Expected.size()) << Text;
   for (size_t I = 0; I < Expected.size(); ++I) {
     // An error's line goes on with the engine's message.
     EXPECT_EQ(Events[I].substr(0, Expected[I].size()), Expected[I]) << I;
   }
-  EXPECT_GT(Events[5].size(), std::string("end error ").size());
+  EXPECT_GT(Events[6].size(), std::string("end error ").size());
 }
 
 }  // namespace

@@ -18,6 +18,7 @@ class TFailingSurface final : public TMpvSurface {
   bool Attach(mpv_handle*) override { return false; }
   void Detach() override {}
   uint64_t FramesDrawn() const override { return 0; }
+  const char* PathName() const override { return "failing"; }
 };
 
 TEST(MpvPlayer, WithoutARenderContextClipsPlayAsSound) {

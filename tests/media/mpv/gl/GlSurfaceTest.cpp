@@ -17,12 +17,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <unistd.h>
 
 #include "e2e/XServer.h"
+#include "media/mpv/MpvGlSurface.h"
 #include "media/mpv/MpvSurface.h"
+#include "media/mpv/MpvSwSurface.h"
+#include "support/EnvGuard.h"
 #include "support/Files.h"
 #include "support/Process.h"
 #include "support/ProcessUntil.h"
@@ -65,6 +69,24 @@ struct TProbeCase {
 TEST(GlVideoWorks, TrueOnTheVirtualServer) {
   EXPECT_EQ(QGuiApplication::platformName(), "xcb");
   EXPECT_TRUE(GlVideoWorks());
+}
+
+// The virtual server's OpenGL is Mesa's CPU rasterizer: clips take the
+// software surface unless OpenGL is asked for by name.
+TEST(GlVideoWorks, OpenGlOnTheCpuIsTakenOnlyWhenAskedFor) {
+  ASSERT_TRUE(GlVideoIsSoftware());
+  struct TCase {
+    std::optional<std::string> Choice;
+    bool Gl;
+  };
+  for (const TCase& C : {TCase{std::nullopt, false}, TCase{"gl", true}, TCase{"sw", false}, TCase{"other", false}}) {
+    SCOPED_TRACE(C.Choice.value_or("(unset)"));
+    test::TEnvGuard Choice("KINORA_VIDEO_OUTPUT", C.Choice);
+    QWidget Parent;
+    std::unique_ptr<TMpvSurface> Surface = MakeMpvSurface(&Parent);
+    EXPECT_EQ(dynamic_cast<TMpvGlSurface*>(Surface.get()) != nullptr, C.Gl);
+    EXPECT_EQ(dynamic_cast<TMpvSwSurface*>(Surface.get()) != nullptr, !C.Gl);
+  }
 }
 
 TEST(GlVideoWorks, DependsOnPlatformIntegrationAndShareGroup) {
