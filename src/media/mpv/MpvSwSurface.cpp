@@ -69,6 +69,9 @@ bool TMpvSwSurface::Attach(mpv_handle* Handle) {
     FContext = nullptr;
     return false;
   }
+  // Frames are rendered on the main thread: without this the engine holds
+  // each render call until the frame's display time.
+  mpv_set_property_string(Handle, "video-timing-offset", "0");
   FFrames = 0;
   mpv_render_context_set_update_callback(FContext, &FrameDue, FWidget.data());
   return true;
