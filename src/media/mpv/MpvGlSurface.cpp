@@ -37,9 +37,10 @@ struct TGlProbe {
 };
 
 // Mesa's CPU rasterizers. Through them the OpenGL path costs more CPU than
-// the software surface and drops frames (measured with kinora-bench-clip on
-// llvmpipe: about 12 frames/s of a 30 frames/s 1080p clip, against 30 on the
-// software surface, at more than twice the CPU).
+// the software surface and degrades first when the CPU is busy (measured with
+// kinora-bench-clip, a 30 frames/s 1080p clip on 2 cores: 0.36-0.40 s of CPU
+// per second against 0.34 for the software surface when idle, both at 30
+// frames/s; with the cores shared by other work, 12 frames/s against 30).
 bool IsSoftwareRenderer(const QByteArray& Renderer) {
   const QByteArray R = Renderer.toLower();
   return R.contains("llvmpipe") || R.contains("softpipe") || R.contains("swrast") || R.contains("software rasterizer");
