@@ -7,13 +7,18 @@
 #
 # It makes its pictures with ffmpeg in a temporary folder (sizes between
 # 320x240 and 1920x1080; most are JPEG carried in the package, every
-# twentieth is a PNG read from outside it), packs them with kinora-pkg and
-# runs the show on a private virtual X display (1024x768x24).
+# twentieth is a PNG read from outside it), and, unless told otherwise, a
+# clip every tenth item (video and RealMedia in turn, 3 s each, carried in
+# the package) and three music pieces (MP3, WAV, MIDI) with a pause of 2 s,
+# packs them with kinora-pkg and runs the show on a private virtual X
+# display (1024x768x24). The media engine's log counts the clips and pieces.
 #
-# Usage: scripts/soak.sh [--minutes N] [--items N] [--seed N] [--screenshots DIR]
+# Usage: scripts/soak.sh [--minutes N] [--items N] [--seed N] [--clip-every N] [--music 0|1] [--screenshots DIR]
 #   --minutes N        length of the first run (default 10)
-#   --items N          number of pictures in the show (default 200)
+#   --items N          number of items in the show (default 200)
 #   --seed N           seed for picture sizes, kinds and the style order (default 1)
+#   --clip-every N     every Nth item is a clip; 0 for pictures only (default 10)
+#   --music 0|1        play the music list under the show (default 1)
 #   --screenshots DIR  also save a PNG of the screen every 10 s into DIR
 #
 # Needs build/bin/kinora and build/bin/kinora-pkg (ninja -C build kinora
@@ -26,6 +31,8 @@ root=$PWD
 minutes=10
 items=200
 seed=1
+clip_every=10
+music=1
 shots_dir=""
 usage() { sed -n '/^# Usage:/,/^#   --screenshots/s/^# \{0,1\}//p' "${BASH_SOURCE[0]}"; }
 while [[ $# -gt 0 ]]; do
@@ -37,6 +44,8 @@ while [[ $# -gt 0 ]]; do
     --minutes) minutes=${2:-}; shift 2 ;;
     --items) items=${2:-}; shift 2 ;;
     --seed) seed=${2:-}; shift 2 ;;
+    --clip-every) clip_every=${2:-}; shift 2 ;;
+    --music) music=${2:-}; shift 2 ;;
     --screenshots) shots_dir=${2:-}; shift 2 ;;
     -h | --help) usage; exit 0 ;;
     *) echo "soak.sh: unknown argument $1" >&2; usage >&2; exit 2 ;;
@@ -48,7 +57,11 @@ for v in minutes items seed; do
     exit 2
   fi
 done
-minutes=$((10#$minutes)) items=$((10#$items)) seed=$((10#$seed))
+if [[ ! $clip_every =~ ^[0-9]+$ ]] || [[ ! $music =~ ^[01]$ ]]; then
+  echo "soak.sh: --clip-every needs a whole number, --music 0 or 1" >&2
+  exit 2
+fi
+minutes=$((10#$minutes)) items=$((10#$items)) seed=$((10#$seed)) clip_every=$((10#$clip_every))
 if ((items > 5000)); then
   echo "soak.sh: --items is at most 5000" >&2
   exit 2
@@ -133,8 +146,22 @@ printf '     MediaPlayOrder 0, a caption per item, %d min on a virtual %dx%dx24 
 printf 'Making %d pictures with ffmpeg in %s ...\n' "$items" "$media"
 made_start=$SECONDS
 entries=()
-jpeg_count=0 png_count=0
+jpeg_count=0 png_count=0 clip_count=0
 for ((i = 1; i <= items; i++)); do
+  if ((clip_every > 0 && i % clip_every == 0)); then
+    # Clips: video (MPEG-4 in AVI) and RealMedia (RealVideo 1) in turn.
+    if ((clip_count % 2 == 0)); then
+      name=$(printf 'clip-%04d.avi' "$i") kind=3 codecs=(-c:v mpeg4 -c:a libmp3lame)
+    else
+      name=$(printf 'clip-%04d.rm' "$i") kind=4 codecs=(-c:v rv10 -c:a ac3)
+    fi
+    ffmpeg -hide_banner -loglevel error -nostdin -y -threads 1 -f lavfi -i "testsrc2=size=320x240:rate=25" \
+      -f lavfi -i "sine=frequency=$((300 + RANDOM % 600))" -t 3 "${codecs[@]}" "$media/$name"
+    caption="$i/$items clip $name"
+    entries+=("{ \"Kind\": $kind, \"Caption\": $(json_string "$caption"), \"Source\": $(json_string "$name"), \"Width\": 320, \"Height\": 240 }")
+    clip_count=$((clip_count + 1))
+    continue
+  fi
   w=$((320 + RANDOM % 1601)) h=$((240 + RANDOM % 841))
   w=$((w / 2 * 2)) h=$((h / 2 * 2))
   kind=$((RANDOM % 8))
@@ -161,8 +188,23 @@ for ((i = 1; i <= items; i++)); do
   fi
   if ((i % 50 == 0 && i < items)); then echo "  $i made"; fi
 done
-printf 'Made %d JPEG (in the package) and %d PNG (outside files) in %d s\n' \
-  "$jpeg_count" "$png_count" $((SECONDS - made_start))
+printf 'Made %d JPEG (in the package), %d PNG (outside files) and %d clips in %d s\n' \
+  "$jpeg_count" "$png_count" "$clip_count" $((SECONDS - made_start))
+
+music_json=""
+if ((music)); then
+  ffmpeg -hide_banner -loglevel error -nostdin -y -f lavfi -i "sine=frequency=440:duration=20" -c:a libmp3lame "$media/tone.mp3"
+  ffmpeg -hide_banner -loglevel error -nostdin -y -f lavfi -i "sine=frequency=660:duration=15" -c:a pcm_s16le "$media/tone.wav"
+  # One MIDI track: a C major scale, half a second a note.
+  {
+    printf 'MThd\x00\x00\x00\x06\x00\x00\x00\x01\x00\x60'
+    printf 'MTrk\x00\x00\x00\x4e'
+    printf '\x00\xff\x51\x03\x07\xa1\x20\x00\xc0\x00'
+    for n in 3c 3e 40 41 43 45 47 48; do printf "\\x00\\x90\\x$n\\x64\\x60\\x80\\x$n\\x40"; done
+    printf '\x00\xff\x2f\x00'
+  } >"$media/scale.mid"
+  music_json='"MusicPlayOrder": 0, "MusicInterval": 2, "MusicMute": 0, "MusicList": [ { "Kind": 3, "Source": "tone.mp3" }, { "Kind": 3, "Source": "tone.wav" }, { "Kind": 3, "Source": "scale.mid" } ],'
+fi
 
 # Every style 1..127 once, shuffled (Fisher-Yates on the seeded RANDOM).
 mapfile -t styles < <(seq 1 127)
@@ -184,6 +226,8 @@ manifest=$work/soak.json
   printf '  "TransitionOrder": 1,\n'
   printf '  "TransitionStyles": [%s],\n' "$(IFS=,; echo "${styles[*]}")"
   printf '  "ShowOptionPage": 0, "ShowBanner": 0,\n'
+  printf '  "MovieDisplaySize": 0, "MovieMute": 0,\n'
+  [[ -z $music_json ]] || printf '  %s\n' "$music_json"
   printf '  "ShowList": [\n'
   sep=","
   for ((i = 0; i < ${#entries[@]}; i++)); do
@@ -269,8 +313,9 @@ xdotool mousemove 200 150
 pointer_before=$(pointer)
 printf '\n==== Phase 1: running the show for %d min, then pressing a key\n' "$minutes"
 log1=$work/kinora-1.log
+media_log=$work/media-1.log
 start_ms=$(now_ms)
-"$package" 2>"$log1" &
+KINORA_MEDIA_LOG=$media_log "$package" 2>"$log1" &
 pid=$!
 xvfb_session_track_pid "$pid"
 
@@ -385,6 +430,16 @@ printf '\n---- Phase 1 results (%s of running)\n' "$(fmt_time $((elapsed_ms / 10
 printf 'Screen samples taken:            %d (aiming at one every %d ms, %d ms apart on average; %d failed)\n' \
   "$samples" "$tick_ms" $((elapsed_ms / (samples + sample_fail > 0 ? samples + sample_fail : 1))) "$sample_fail"
 printf 'Items shown (captions seen):     %d\n' "$captions"
+media_count() { # media_count INSTANCE EVENT: lines of the media engine's log
+  local n=0
+  [[ -f $media_log ]] && n=$(grep -c -- " $1 $2" "$media_log" || true)
+  echo "${n:-0}"
+}
+printf 'Clips played to their end:       %d video, %d RealMedia (media engine log); %d ended in an error\n' \
+  "$(media_count video 'end eof')" "$(media_count real 'end eof')" \
+  $(($(media_count video 'end error') + $(media_count real 'end error')))
+printf 'Music pieces played to the end:  %d (%d ended in an error)\n' \
+  "$(media_count music 'end eof')" "$(media_count music 'end error')"
 printf '   (counted from the screenshots: the mask of pixels of the caption colour in the\n'
 printf '    bottom %d rows; a caption counts when two samples in a row show it and it differs\n' $((screen_h - caption_top))
 printf '    from the last one counted in more than %d pixels; an item up for less than about\n' "$same_caption_pixels"
