@@ -17,16 +17,16 @@ TRect ClipRect(int32_t W, int32_t H, const TClipSettings& Settings, const TStage
   return R;
 }
 
+void TClipPresenter::ShowAt(int32_t W, int32_t H) {
+  FVisual.SetBounds(ClipRect(W, H, FSettings, FStage, FRandom));
+  FVisual.SetVisible(true);
+}
+
 // --- video clips -----------------------------------------------------------
 
 TVideoPresenter::TVideoPresenter(TMediaPlayerControl* Control, TVisual& Panel, TMediaFolders Folders,
                                  TClipSettings Settings, const TStage& Stage, TRandom& Random)
-    : FControl(Control),
-      FPanel(Panel),
-      FFolders(std::move(Folders)),
-      FSettings(Settings),
-      FStage(Stage),
-      FRandom(Random) {
+    : TClipPresenter(Panel, std::move(Folders), Settings, Stage, Random), FControl(Control) {
   Attach();
 }
 
@@ -69,8 +69,7 @@ void TVideoPresenter::ShowVideoItem(const TItemRecord& Item) {
 
 void TVideoPresenter::VideoPlayerOpenStateChange(int32_t /*OldState*/, int32_t NewState) {
   if (NewState != kOpenStateOpen || !FActive) return;
-  FPanel.SetBounds(ClipRect(FControl->ImageSourceWidth(), FControl->ImageSourceHeight(), FSettings, FStage, FRandom));
-  FPanel.SetVisible(true);
+  ShowAt(FControl->ImageSourceWidth(), FControl->ImageSourceHeight());
   FControl->Play();
 }
 
@@ -78,7 +77,7 @@ void TVideoPresenter::VideoPlayerPlayStateChange(int32_t OldState, int32_t NewSt
   if (NewState == OldState || NewState != kPlayStateStopped || !FActive) return;
   FActive = false;
   if (FControl->PlayState() == kPlayStatePlaying) FControl->Stop();
-  FPanel.SetVisible(false);
+  FVisual.SetVisible(false);
   Finished(kClipPauseMs);
 }
 
@@ -86,7 +85,7 @@ void TVideoPresenter::VideoPlayerError() {
   if (!FActive) return;
   FActive = false;
   FControl->Stop();
-  FPanel.SetVisible(false);
+  FVisual.SetVisible(false);
   Failed();
 }
 
@@ -102,18 +101,13 @@ void TVideoPresenter::Stop() {
   }
 }
 
-void TVideoPresenter::Hide() { FPanel.SetVisible(false); }
+void TVideoPresenter::Hide() { FVisual.SetVisible(false); }
 
 // --- streaming clips -------------------------------------------------------
 
 TRealPresenter::TRealPresenter(TRealControl* Control, TVisual& Visual, TMediaFolders Folders, TClipSettings Settings,
                                const TStage& Stage, TRandom& Random)
-    : FControl(Control),
-      FVisual(Visual),
-      FFolders(std::move(Folders)),
-      FSettings(Settings),
-      FStage(Stage),
-      FRandom(Random) {
+    : TClipPresenter(Visual, std::move(Folders), Settings, Stage, Random), FControl(Control) {
   if (FControl != nullptr) FControl->OnError = [this](const std::string&) { RealPlayerError(); };
 }
 
@@ -155,8 +149,7 @@ void TRealPresenter::ShowRealItem(const TItemRecord& Item) {
 void TRealPresenter::RealPlayerPlayStateChange(int32_t NewState) {
   if (!FActive) return;
   if (NewState == kRealStatePlaying) {
-    FVisual.SetBounds(ClipRect(FControl->GetClipWidth(), FControl->GetClipHeight(), FSettings, FStage, FRandom));
-    FVisual.SetVisible(true);
+    ShowAt(FControl->GetClipWidth(), FControl->GetClipHeight());
   } else if (NewState == kPlayStateStopped) {
     FActive = false;
     FControl->DoStop();

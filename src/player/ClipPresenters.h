@@ -31,7 +31,28 @@ struct TClipSettings {
 // Where a W x H clip shows on Stage.
 TRect ClipRect(int32_t W, int32_t H, const TClipSettings& Settings, const TStage& Stage, TRandom& Random);
 
-class TVideoPresenter : public TPresenter {
+// What both kinds of clip share: where their media are, how they are placed,
+// and whether an item is in progress (the control's events belong to it).
+class TClipPresenter : public TPresenter {
+ public:
+  bool Active() const { return FActive; }
+
+ protected:
+  TClipPresenter(TVisual& Visual, TMediaFolders Folders, TClipSettings Settings, const TStage& Stage, TRandom& Random)
+      : FVisual(Visual), FFolders(std::move(Folders)), FSettings(Settings), FStage(Stage), FRandom(Random) {}
+
+  // Places the visual for a W x H clip and shows it.
+  void ShowAt(int32_t W, int32_t H);
+
+  TVisual& FVisual;
+  TMediaFolders FFolders;
+  TClipSettings FSettings;
+  const TStage& FStage;
+  TRandom& FRandom;
+  bool FActive = false;
+};
+
+class TVideoPresenter : public TClipPresenter {
  public:
   // Control is the video instance (nullptr when none could be made); Panel
   // is what it fills, hidden while no clip shows.
@@ -51,21 +72,13 @@ class TVideoPresenter : public TPresenter {
   void VideoPlayerPlayStateChange(int32_t OldState, int32_t NewState);
   void VideoPlayerError();
 
-  bool Active() const { return FActive; }
-
  private:
   void Attach();
 
   TMediaPlayerControl* FControl;
-  TVisual& FPanel;
-  TMediaFolders FFolders;
-  TClipSettings FSettings;
-  const TStage& FStage;
-  TRandom& FRandom;
-  bool FActive = false;  // an item is in progress; the control's events belong to it
 };
 
-class TRealPresenter : public TPresenter {
+class TRealPresenter : public TClipPresenter {
  public:
   // Control is the streaming clip control (nullptr when none could be made);
   // Visual is the control itself.
@@ -83,16 +96,8 @@ class TRealPresenter : public TPresenter {
   void RealPlayerPlayStateChange(int32_t NewState);
   void RealPlayerError();
 
-  bool Active() const { return FActive; }
-
  private:
   TRealControl* FControl;
-  TVisual& FVisual;
-  TMediaFolders FFolders;
-  TClipSettings FSettings;
-  const TStage& FStage;
-  TRandom& FRandom;
-  bool FActive = false;
 };
 
 }  // namespace kinora
