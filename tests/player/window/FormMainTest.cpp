@@ -349,6 +349,42 @@ TEST_F(FormMainTest, ClipsPlayInTheirPlaceAndTheShowGoesOn) {
   EXPECT_EQ(Form->FRealPlayer, nullptr);
 }
 
+// Which clip controls a show gets: the video control for any clip (video or
+// streaming), the streaming one only for streaming clips, none without the
+// engine.
+TEST_F(FormMainTest, ClipControlsFollowTheShowList) {
+  struct TCase {
+    std::vector<uint8_t> Kinds;
+    bool Available;
+    bool Video, Real;
+  };
+  const TCase Cases[] = {
+      {{ikImage}, true, false, false},
+      {{ikImage, ikVideo}, true, true, false},
+      {{ikRealMedia}, true, true, true},
+      {{ikVideo, ikRealMedia}, false, false, false},
+  };
+  for (const TCase& C : Cases) {
+    Package.ShowList.Clear();
+    for (uint8_t Kind : C.Kinds) Add(Kind, "item", Picture("a.ppm", 1, 2, 3));
+    Open(false, nullptr, C.Available);
+    EXPECT_EQ(Form->FVideoPlayer != nullptr, C.Video) << C.Kinds.size() << " items";
+    EXPECT_EQ(Form->FRealPlayer != nullptr, C.Real) << C.Kinds.size() << " items";
+    if (Form->FRealPlayer != nullptr) {
+      EXPECT_FALSE(Form->FRealPlayer->isVisible());
+      EXPECT_EQ(Form->FRealPlayer->Controls(), "ImageWindow");
+      EXPECT_EQ(Form->FRealPlayer->cursor().shape(), Qt::BlankCursor);
+    }
+    if (Form->FVideoPlayer != nullptr) {
+      EXPECT_FALSE(Form->FVideoPlayer->AutoStart());
+      EXPECT_EQ(Form->FVideoPlayer->DisplaySize(), 4);
+      EXPECT_EQ(Form->FVideoPlayer->parentWidget(), Form->PanelBack);
+    }
+    Form->close();
+    Form.reset();
+  }
+}
+
 TEST_F(FormMainTest, TheMusicInstanceFollowsTheSettings) {
   test::TClipOptions Short;
   Short.Seconds = 0.5;
