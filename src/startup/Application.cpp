@@ -59,6 +59,12 @@ void Initialize() {
   // fixed threshold keeps every large buffer mapped on its own and returned
   // to the system when freed.
   mallopt(M_MMAP_THRESHOLD, 1 << 20);
+  // The clip engine runs many threads (decoders, demuxers, sound), and each
+  // thread that allocates gets an arena of its own, which keeps what it
+  // freed. Two arenas keep the resident size of a show with clips and music
+  // flat (a 10-minute soak: +1.3 % from the second minute to the last, where
+  // the default number of arenas gave +4.3 %).
+  mallopt(M_ARENA_MAX, 2);
   S.ToolkitArgc = 1;
   S.ToolkitArgv[0] = S.ProgramName.data();
   // Clip surfaces draw with OpenGL contexts of their own that share their
