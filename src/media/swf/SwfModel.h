@@ -20,6 +20,11 @@ namespace kinora::swf {
 
 constexpr int32_t kTwipsPerPixel = 20;
 
+// How finely a movie is drawn, as a movie or its host chooses: low draws
+// without antialiasing, medium on 2 x 2 samples a pixel, high and best on
+// 4 x 4 (best smooths every bitmap, high only those that ask for it).
+enum class TSwfQuality : uint8_t { Low, Medium, High, Best };
+
 struct TSwfRect {
   int32_t XMin = 0, XMax = 0, YMin = 0, YMax = 0;  // twips
   int32_t Width() const { return XMax - XMin; }
@@ -86,6 +91,8 @@ struct TSwfLineStyle {
   uint8_t Join = 0;                  // 0 round, 1 bevel, 2 miter
   double MiterLimit = 3;
   bool NoClose = false;
+  bool NoHScale = false, NoVScale = false;  // the width keeps to the display's pixels along that axis
+  bool PixelHinting = false;
   bool HasFill = false;
   TSwfFillStyle Fill;  // when HasFill
 };
