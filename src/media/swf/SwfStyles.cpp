@@ -95,8 +95,10 @@ bool ReadLineStyle2Flags(TSwfBitReader& R, TSwfLineStyle& Style) {
   Style.StartCap = static_cast<uint8_t>(R.UB(2));
   Style.Join = static_cast<uint8_t>(R.UB(2));
   Style.HasFill = R.Flag();
-  R.UB(3);  // no horizontal scaling, no vertical scaling, pixel hinting: not kept
-  R.UB(5);
+  Style.NoHScale = R.Flag();
+  Style.NoVScale = R.Flag();
+  Style.PixelHinting = R.Flag();
+  R.UB(5);  // reserved
   Style.NoClose = R.Flag();
   Style.EndCap = static_cast<uint8_t>(R.UB(2));
   if (Style.Join == kJoinMiter) Style.MiterLimit = R.U16() / 256.0;

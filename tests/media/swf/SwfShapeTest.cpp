@@ -200,6 +200,48 @@ TEST(SwfShapeTest, ReadsGradientBitmapAndDefineShape4Styles) {
   EXPECT_EQ(Filled.Fill.Color, (TSwfColor{5, 6, 7, 8}));
 }
 
+// The three flag bits between the fill flag and the reserved bits, each on
+// its own, all and none; the reserved bits set and the fields after them
+// read back unchanged, so a flag read one bit off shows.
+TEST(SwfShapeTest, ReadsTheLineStyleScaleAndHintingFlags) {
+  struct TRow {
+    bool NoHScale, NoVScale, PixelHinting;
+  };
+  const TRow Rows[] = {
+      {true, false, false}, {false, true, false}, {false, false, true}, {true, true, true}, {false, false, false}};
+  TBitWriter W;
+  W.U16(4).Rect(0, 100, 0, 100).Rect(0, 100, 0, 100).U8(0);
+  W.U8(0);
+  W.U8(std::size(Rows));
+  uint8_t Blue = 0;
+  for (const TRow& Row : Rows) {
+    // Square start cap, bevel join, no fill, the flags, reserved bits all
+    // set, no close, butt end cap, then the colour.
+    W.U16(30).UB(2, 2).UB(1, 2).Flag(false).Flag(Row.NoHScale).Flag(Row.NoVScale).Flag(Row.PixelHinting);
+    W.UB(0x1F, 5).Flag(true).UB(1, 2).Rgba(10, 20, ++Blue, 255);
+  }
+  W.UB(0, 4).UB(3, 4);
+  bytes::EndRecord(W);
+  const TSwfMovie Movie = ReadOne(83, W.Take());
+  ASSERT_TRUE(Movie.Warnings.empty()) << Movie.Warnings[0];
+  const TSwfShape& Shape = ShapeOf(Movie, 4);
+  ASSERT_EQ(Shape.Lines.size(), std::size(Rows));
+  for (size_t I = 0; I < std::size(Rows); ++I) {
+    SCOPED_TRACE(I);
+    const TSwfLineStyle& Line = Shape.Lines[I];
+    EXPECT_EQ(Line.NoHScale, Rows[I].NoHScale);
+    EXPECT_EQ(Line.NoVScale, Rows[I].NoVScale);
+    EXPECT_EQ(Line.PixelHinting, Rows[I].PixelHinting);
+    EXPECT_EQ(Line.Width, 30);
+    EXPECT_EQ(Line.StartCap, 2);
+    EXPECT_EQ(Line.Join, 1);
+    EXPECT_FALSE(Line.HasFill);
+    EXPECT_TRUE(Line.NoClose);
+    EXPECT_EQ(Line.EndCap, 1);
+    EXPECT_EQ(Line.Color, (TSwfColor{10, 20, static_cast<uint8_t>(I + 1), 255}));
+  }
+}
+
 TEST(SwfShapeTest, NewStylesStartALayerAndChangeTheIndexWidths) {
   TBitWriter W;
   W.U16(3).Rect(0, 1000, 0, 1000);
