@@ -149,12 +149,18 @@ void TSwfClip::Rebuild(int32_t Frame) {
   Queue(Frame);
   // Instances that stay keep running; the others go before new ones are
   // made, so that they do not count against the limit. An instance of a
-  // sprite whose id now stands for another character does not stay.
-  for (auto& [Depth, Object] : Target) {
-    const auto Old = FDisplayList.find(Depth);
-    if (Old != FDisplayList.end() && Old->second.CharacterId == Object.CharacterId && Old->second.Sprite &&
-        IsInstanceOf(*Old->second.Sprite, Object.CharacterId))
-      Object.Sprite = std::move(Old->second.Sprite);
+  // sprite whose id now stands for another character does not stay. Where
+  // a depth holds several objects, they pair up in their order there.
+  for (auto It = Target.begin(); It != Target.end();) {
+    const uint16_t Depth = It->first;
+    auto [Old, OldEnd] = FDisplayList.equal_range(Depth);
+    for (; It != Target.end() && It->first == Depth; ++It) {
+      if (Old == OldEnd) continue;
+      TSwfDisplayObject& Object = It->second;
+      TSwfDisplayObject& Was = (Old++)->second;
+      if (Was.CharacterId == Object.CharacterId && Was.Sprite && IsInstanceOf(*Was.Sprite, Object.CharacterId))
+        Object.Sprite = std::move(Was.Sprite);
+    }
   }
   FDisplayList.clear();
   for (auto& [Depth, Object] : Target)

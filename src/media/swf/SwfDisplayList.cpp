@@ -1,5 +1,8 @@
 #include "SwfDisplayList.h"
 
+#include <iterator>
+#include <utility>
+
 namespace kinora::swf {
 
 namespace {
@@ -13,9 +16,9 @@ void ApplyProperties(TSwfDisplayObject& Object, const TSwfPlaceObject& Place) {
   if (Place.HasClipDepth) Object.ClipDepth = Place.ClipDepth;
 }
 
+// Above whatever the depth holds already: equal keys stay in insertion order.
 TSwfPlaceResult PlaceNew(TSwfDisplayList& List, const TSwfPlaceObject& Place) {
-  TSwfDisplayObject& Object = List[Place.Depth];
-  Object = TSwfDisplayObject{};
+  TSwfDisplayObject& Object = List.emplace(Place.Depth, TSwfDisplayObject{})->second;
   Object.CharacterId = Place.CharacterId;
   ApplyProperties(Object, Place);
   return {&Object, true};
@@ -27,10 +30,9 @@ TSwfPlaceResult ApplyPlaceObject(TSwfDisplayList& List, const TSwfPlaceObject& P
   // The first PlaceObject always names a character and never moves.
   const bool HasCharacter = Place.HasCharacter || Place.Version == 1;
   const bool Move = Place.Move && Place.Version != 1;
-  const auto It = List.find(Place.Depth);
-  if (!Move) return HasCharacter ? PlaceNew(List, Place) : TSwfPlaceResult{};
-  if (It == List.end()) return HasCharacter ? PlaceNew(List, Place) : TSwfPlaceResult{};
-  TSwfDisplayObject& Object = It->second;
+  TSwfDisplayObject* Topmost = TopmostAt(List, Place.Depth);
+  if (!Move || Topmost == nullptr) return HasCharacter ? PlaceNew(List, Place) : TSwfPlaceResult{};
+  TSwfDisplayObject& Object = *Topmost;
   bool NewCharacter = false;
   if (HasCharacter && Object.CharacterId != Place.CharacterId) {
     Object.CharacterId = Place.CharacterId;
@@ -41,6 +43,28 @@ TSwfPlaceResult ApplyPlaceObject(TSwfDisplayList& List, const TSwfPlaceObject& P
   return {&Object, NewCharacter};
 }
 
-void ApplyRemoveObject(TSwfDisplayList& List, const TSwfRemoveObject& Remove) { List.erase(Remove.Depth); }
+void ApplyRemoveObject(TSwfDisplayList& List, const TSwfRemoveObject& Remove) {
+  const auto [First, End] = List.equal_range(Remove.Depth);
+  if (First == End) return;
+  // The first RemoveObject names the character too: the topmost object of
+  // that character goes, else the topmost one.
+  auto Gone = std::prev(End);
+  if (Remove.HasCharacter)
+    for (auto It = End; It != First;)
+      if ((--It)->second.CharacterId == Remove.CharacterId) {
+        Gone = It;
+        break;
+      }
+  List.erase(Gone);
+}
+
+const TSwfDisplayObject* TopmostAt(const TSwfDisplayList& List, uint16_t Depth) {
+  const auto End = List.upper_bound(Depth);
+  return End == List.begin() || std::prev(End)->first != Depth ? nullptr : &std::prev(End)->second;
+}
+
+TSwfDisplayObject* TopmostAt(TSwfDisplayList& List, uint16_t Depth) {
+  return const_cast<TSwfDisplayObject*>(TopmostAt(std::as_const(List), Depth));
+}
 
 }  // namespace kinora::swf

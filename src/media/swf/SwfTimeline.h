@@ -37,7 +37,15 @@ struct TSwfDisplayObject {
   std::shared_ptr<TSwfClip> Sprite;
 };
 
-using TSwfDisplayList = std::map<uint16_t, TSwfDisplayObject>;  // drawn in key order
+// Drawn in key order. A depth may hold several objects: a placement without
+// the move flag adds its object above those already there, as the player
+// keeps showing them; a move, a replacement and a removal at that depth
+// take the topmost one.
+using TSwfDisplayList = std::multimap<uint16_t, TSwfDisplayObject>;
+
+// The topmost object at Depth; none when the depth is empty.
+const TSwfDisplayObject* TopmostAt(const TSwfDisplayList& List, uint16_t Depth);
+TSwfDisplayObject* TopmostAt(TSwfDisplayList& List, uint16_t Depth);
 
 struct TSwfTimelineLimits {
   uint32_t MaxActionsPerStep = 10000;      // per Advance or call from outside

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +15,13 @@ namespace kinora::swf {
 namespace {
 
 using namespace test;
+
+// The topmost object at Depth, as the lists' old map gave it.
+const TSwfDisplayObject& At(const TSwfClip& Clip, uint16_t Depth) {
+  const TSwfDisplayObject* Object = TopmostAt(Clip.DisplayList(), Depth);
+  if (Object == nullptr) throw std::out_of_range("no object at depth " + std::to_string(Depth));
+  return *Object;
+}
 
 // Five frames labelled "f0".."f4"; Script runs in frame 1.
 std::shared_ptr<TSwfMovie> ScriptedMovie(std::vector<TSwfAction> Script) {
@@ -94,7 +102,7 @@ TEST(SwfActions, ActionsSeeTheWholeFrame) {
                Frame()});
   DefineSprite(*Movie, 10, {Frame(), Frame(), Frame()});
   TSwfTimeline Timeline(Movie);
-  const auto Kid = Timeline.Root().DisplayList().at(1).Sprite;
+  const auto Kid = At(Timeline.Root(), 1).Sprite;
   ASSERT_TRUE(Kid);
   EXPECT_FALSE(Kid->Playing());
   EXPECT_TRUE(Timeline.Playing());
@@ -155,10 +163,10 @@ TEST(SwfActions, SetTargetSteersTheFollowingActions) {
     DefineSprite(*Movie, 10, {Frame({Place(1, 11, {}, "inner")}), Frame(), Frame(), Frame()});
     DefineSprite(*Movie, 11, {Frame(), Frame(), Frame(), Frame()});
     TSwfTimeline Timeline(Movie);
-    const auto SpriteA = Timeline.Root().DisplayList().at(1).Sprite;
-    const auto SpriteB = Timeline.Root().DisplayList().at(2).Sprite;
+    const auto SpriteA = At(Timeline.Root(), 1).Sprite;
+    const auto SpriteB = At(Timeline.Root(), 2).Sprite;
     ASSERT_TRUE(SpriteA && SpriteB);
-    const auto Inner = SpriteA->DisplayList().at(1).Sprite;
+    const auto Inner = At(*SpriteA, 1).Sprite;
     ASSERT_TRUE(Inner);
     Timeline.Advance();
     // -1: stopped where it was; -2: stopped on frame 1 by the script.
@@ -177,7 +185,7 @@ TEST(SwfActions, SpritesRunTheirOwnScripts) {
                {Frame(), Frame({Actions({Named(TSwfAction::SetTarget, ".."), Act(TSwfAction::Stop)})}),
                 Frame({Actions({Act(TSwfAction::Stop)})}), Frame()});
   TSwfTimeline Timeline(Movie);
-  const auto Kid = Timeline.Root().DisplayList().at(1).Sprite;
+  const auto Kid = At(Timeline.Root(), 1).Sprite;
   ASSERT_TRUE(Kid);
   Timeline.Advance();
   EXPECT_FALSE(Timeline.Playing());

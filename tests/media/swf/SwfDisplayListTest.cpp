@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <stdexcept>
+#include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "SwfMovieBuilder.h"
@@ -13,6 +17,13 @@ namespace kinora::swf {
 namespace {
 
 using namespace test;
+
+// The topmost object at Depth, as the lists' old map gave it.
+const TSwfDisplayObject& At(const TSwfClip& Clip, uint16_t Depth) {
+  const TSwfDisplayObject* Object = TopmostAt(Clip.DisplayList(), Depth);
+  if (Object == nullptr) throw std::out_of_range("no object at depth " + std::to_string(Depth));
+  return *Object;
+}
 
 struct TEntry {
   uint16_t Depth, Id;
@@ -41,12 +52,12 @@ TEST(SwfDisplayList, FrameByFrame) {
   auto Movie = ShapesMovie({
       Frame({Place(1, 1, Translate(100, 0)), Place(5, 2, Translate(7, 0))}), Frame({Move(1, Translate(200, 0))}),
       Frame({Replace(1, 3)}), Frame({Remove(1), Place(2, 1)}),
-      Frame({Place(5, 1, Translate(9, 0))}),  // a new placement on a taken depth replaces the object
+      Frame({Place(5, 1, Translate(9, 0))}),  // a new placement on a taken depth goes above the object there
   });
   const std::vector<std::vector<TEntry>> Expected = {
       {{1, 1, 100}, {5, 2, 7}}, {{1, 1, 200}, {5, 2, 7}},
       {{1, 3, 200}, {5, 2, 7}},  // the replacement keeps the matrix it was not given
-      {{2, 1, 0}, {5, 2, 7}},   {{2, 1, 0}, {5, 1, 9}},
+      {{2, 1, 0}, {5, 2, 7}},   {{2, 1, 0}, {5, 2, 7}, {5, 1, 9}},
   };
   TSwfTimeline Timeline(Movie);
   for (size_t F = 0; F < Expected.size(); ++F) {
@@ -77,7 +88,7 @@ TEST(SwfDisplayList, ChangesKeepWhatTheyDoNotCarry) {
   for (int32_t F = 1; F <= 3; ++F) {
     Timeline.Advance();
     SCOPED_TRACE(F);
-    const TSwfDisplayObject& Object = Timeline.Root().DisplayList().at(1);
+    const TSwfDisplayObject& Object = At(Timeline.Root(), 1);
     EXPECT_EQ(Object.Name, "first");
     EXPECT_EQ(Object.Ratio, 300);
     EXPECT_EQ(Object.ClipDepth, 9);
@@ -107,8 +118,8 @@ TEST(SwfDisplayList, FirstPlaceObjectAlwaysPlacesAnew) {
   auto Movie = ShapesMovie({Frame({Place(1, 1, Translate(1, 0), "old")}), Frame({Old})});
   TSwfTimeline Timeline(Movie);
   Timeline.Advance();
-  EXPECT_EQ(Entries(Timeline.Root()), (std::vector<TEntry>{{1, 2, 8}}));
-  EXPECT_EQ(Timeline.Root().DisplayList().at(1).Name, "");
+  EXPECT_EQ(Entries(Timeline.Root()), (std::vector<TEntry>{{1, 1, 1}, {1, 2, 8}}));
+  EXPECT_EQ(At(Timeline.Root(), 1).Name, "");
 }
 
 TEST(SwfDisplayList, GotoRebuildsFromTheStart) {
@@ -155,24 +166,118 @@ TEST(SwfDisplayList, GotoKeepsSpriteInstancesThatStay) {
   DefineSprite(*Movie, 10, {Frame(), Frame(), Frame()});
   DefineSprite(*Movie, 11, {Frame(), Frame()});
   TSwfTimeline Timeline(Movie);
-  const std::shared_ptr<TSwfClip> First = Timeline.Root().DisplayList().at(1).Sprite;
+  const std::shared_ptr<TSwfClip> First = At(Timeline.Root(), 1).Sprite;
   ASSERT_TRUE(First);
   Timeline.Advance();
-  const std::shared_ptr<TSwfClip> Second = Timeline.Root().DisplayList().at(2).Sprite;
+  const std::shared_ptr<TSwfClip> Second = At(Timeline.Root(), 2).Sprite;
   ASSERT_TRUE(Second);
   EXPECT_EQ(First->CurrentFrame(), 1);
   EXPECT_EQ(Second->CurrentFrame(), 0);  // placed in this step: starts on the next
   Timeline.GotoFrame(0);
-  EXPECT_EQ(Timeline.Root().DisplayList().at(1).Sprite, First);
+  EXPECT_EQ(At(Timeline.Root(), 1).Sprite, First);
   EXPECT_EQ(First->CurrentFrame(), 1);
   EXPECT_EQ(Timeline.Root().DisplayList().count(2), 0u);
   Timeline.GotoFrame(3);  // depth 1 now holds another sprite: a new instance from its frame 0
-  const std::shared_ptr<TSwfClip> Replaced = Timeline.Root().DisplayList().at(1).Sprite;
+  const std::shared_ptr<TSwfClip> Replaced = At(Timeline.Root(), 1).Sprite;
   ASSERT_TRUE(Replaced);
   EXPECT_NE(Replaced, First);
   EXPECT_EQ(Replaced->CurrentFrame(), 0);
   EXPECT_EQ(Replaced->FrameCount(), 2);
-  EXPECT_EQ(Timeline.Root().DisplayList().at(1).Name, "stays");
+  EXPECT_EQ(At(Timeline.Root(), 1).Name, "stays");
+}
+
+TSwfRemoveObject RemoveCharacter(uint16_t Depth, uint16_t Id) {
+  TSwfRemoveObject R = Remove(Depth);
+  R.HasCharacter = true;
+  R.CharacterId = Id;
+  return R;
+}
+
+struct TStackCase {
+  const char* Name;
+  std::vector<TSwfControlTag> Then;  // the second frame's tags
+  std::vector<TEntry> Expected;
+};
+
+TEST(SwfDisplayList, PlacementsOnATakenDepthStack) {
+  // The first frame places shape 1 and then shape 2 at depth 4, neither
+  // moving: both stay, 2 above 1. Changes at that depth take the topmost.
+  // clang-format off
+  const std::vector<TStackCase> Cases = {
+      {"both stay, the later above", {}, {{4, 1, 10}, {4, 2, 20}}},
+      {"a move takes the topmost", {Move(4, Translate(30, 0))}, {{4, 1, 10}, {4, 2, 30}}},
+      {"a replacement takes the topmost", {Replace(4, 3)}, {{4, 1, 10}, {4, 3, 20}}},
+      {"a removal takes the topmost", {Remove(4)}, {{4, 1, 10}}},
+      {"two removals empty the depth", {Remove(4), Remove(4)}, {}},
+      {"a removal naming a character takes that one", {RemoveCharacter(4, 1)}, {{4, 2, 20}}},
+      {"naming a character not there takes the topmost", {RemoveCharacter(4, 3)}, {{4, 1, 10}}},
+      {"a third goes on top", {Place(4, 3, Translate(40, 0)), Move(4, Translate(50, 0))},
+       {{4, 1, 10}, {4, 2, 20}, {4, 3, 50}}},
+      {"other depths keep their order", {Place(2, 3), Place(9, 3)}, {{2, 3, 0}, {4, 1, 10}, {4, 2, 20}, {9, 3, 0}}},
+  };
+  // clang-format on
+  for (const TStackCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    auto Movie =
+        ShapesMovie({Frame({Place(4, 1, Translate(10, 0)), Place(4, 2, Translate(20, 0))}), Frame(Case.Then), Frame()});
+    TSwfTimeline Timeline(Movie);
+    Timeline.Advance();
+    EXPECT_EQ(Entries(Timeline.Root()), Case.Expected);
+    // A goto replays the same tags to the same list.
+    Timeline.GotoFrame(0);
+    Timeline.GotoFrame(1);
+    EXPECT_EQ(Entries(Timeline.Root()), Case.Expected);
+  }
+}
+
+TEST(SwfDisplayList, SpritesStackedOnOneDepthKeepTheirInstances) {
+  auto Movie = ShapesMovie({Frame({Place(1, 10, {}, "lower"), Place(1, 11, {}, "upper")}), Frame(), Frame()});
+  DefineSprite(*Movie, 10, {Frame(), Frame(), Frame()});
+  DefineSprite(*Movie, 11, {Frame(), Frame(), Frame()});
+  TSwfTimeline Timeline(Movie);
+  std::vector<std::shared_ptr<TSwfClip>> Before;
+  for (const auto& [Depth, Object] : Timeline.Root().DisplayList()) Before.push_back(Object.Sprite);
+  ASSERT_EQ(Before.size(), 2u);
+  ASSERT_TRUE(Before[0] && Before[1]);
+  EXPECT_EQ(Before[1]->FrameCount(), 3);
+  EXPECT_EQ(At(Timeline.Root(), 1).Sprite, Before[1]);
+  EXPECT_EQ(Timeline.Root().FindChild("lower"), Before[0]);
+  EXPECT_EQ(Timeline.Root().FindChild("upper"), Before[1]);
+  Timeline.Advance();
+  Timeline.GotoFrame(0);  // both stay: each keeps its own instance, in its own place
+  std::vector<std::shared_ptr<TSwfClip>> After;
+  for (const auto& [Depth, Object] : Timeline.Root().DisplayList()) After.push_back(Object.Sprite);
+  EXPECT_EQ(After, Before);
+  EXPECT_EQ(Before[0]->CurrentFrame(), 1);
+}
+
+TEST(SwfDisplayList, BitmapsPlacedOnTheirOwnStay) {
+  // A bitmap character straight on the list, as PlaceObject2 and 3 may put
+  // it: the object stays with its matrix and colour transform, has no
+  // timeline of its own, and the renderer finds the bitmap by its id.
+  TSwfBitmap Bitmap;
+  Bitmap.Id = 7;
+  Bitmap.Width = 3;
+  Bitmap.Height = 2;
+  Bitmap.Pixels.assign(6, 0xFFFF0000);
+  TSwfPlaceObject Placed = Place(2, 7, Translate(40, 60));
+  Placed.HasColorTransform = true;
+  Placed.ColorTransform.AMul = 0.5;
+  auto Movie = ShapesMovie({Frame({Placed}), Frame({Move(2, Translate(80, 60))}), Frame()});
+  Define(*Movie, 7, Bitmap);
+  TSwfTimeline Timeline(Movie);
+  for (int32_t F : {0, 1, 2, 0}) {
+    SCOPED_TRACE(F);
+    Timeline.GotoFrame(F);
+    EXPECT_EQ(Entries(Timeline.Root()), (std::vector<TEntry>{{2, 7, F == 0 ? 40.0 : 80.0}}));
+    const TSwfDisplayObject& Object = At(Timeline.Root(), 2);
+    EXPECT_EQ(Object.ColorTransform.AMul, 0.5);
+    EXPECT_FALSE(Object.Sprite);
+    const TSwfCharacter* Character = Timeline.Character(Object.CharacterId);
+    ASSERT_NE(Character, nullptr);
+    ASSERT_TRUE(std::holds_alternative<TSwfBitmap>(*Character));
+    EXPECT_EQ(std::get<TSwfBitmap>(*Character).Width, 3);
+  }
 }
 
 TEST(SwfDisplayList, BackgroundFollowsTheFrames) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -14,6 +16,13 @@ namespace kinora::swf {
 namespace {
 
 using namespace test;
+
+// The topmost object at Depth, as the lists' old map gave it.
+const TSwfDisplayObject& At(const TSwfClip& Clip, uint16_t Depth) {
+  const TSwfDisplayObject* Object = TopmostAt(Clip.DisplayList(), Depth);
+  if (Object == nullptr) throw std::out_of_range("no object at depth " + std::to_string(Depth));
+  return *Object;
+}
 
 std::vector<int32_t> FramesOver(TSwfTimeline& Timeline, int Steps) {
   std::vector<int32_t> Seen;
@@ -89,13 +98,13 @@ TEST(SwfTimeline, SpritesKeepTheirOwnFrames) {
       MovieOf({Frame({Place(1, 10)}), Frame(), Frame({Place(2, 10)}), Frame({Actions({Act(TSwfAction::Stop)})})});
   DefineSprite(*Movie, 10, {Frame(), Frame(), Frame()});
   TSwfTimeline Timeline(Movie);
-  const auto First = Timeline.Root().DisplayList().at(1).Sprite;
+  const auto First = At(Timeline.Root(), 1).Sprite;
   ASSERT_TRUE(First);
   std::vector<int32_t> FirstFrames, SecondFrames;
   std::shared_ptr<TSwfClip> Second;
   for (int I = 0; I < 6; ++I) {
     Timeline.Advance();
-    if (!Second && Timeline.Root().DisplayList().count(2)) Second = Timeline.Root().DisplayList().at(2).Sprite;
+    if (!Second && Timeline.Root().DisplayList().count(2)) Second = At(Timeline.Root(), 2).Sprite;
     FirstFrames.push_back(First->CurrentFrame());
     SecondFrames.push_back(Second ? Second->CurrentFrame() : -1);
   }
@@ -163,16 +172,16 @@ TEST(SwfTimeline, InstanceOfASpriteDefinedAgainIsRemadeByAGoto) {
   const auto Again = SpriteOf(5, 7);
   Movie->Frames[1].Defines = {{5, Again}};
   TSwfTimeline Timeline(Movie);
-  const auto Old = Timeline.Root().DisplayList().at(1).Sprite;
+  const auto Old = At(Timeline.Root(), 1).Sprite;
   ASSERT_TRUE(Old);
   EXPECT_EQ(Old->FrameCount(), 3);
   Timeline.GotoFrame(2);
-  const auto Now = Timeline.Root().DisplayList().at(1).Sprite;
+  const auto Now = At(Timeline.Root(), 1).Sprite;
   ASSERT_TRUE(Now);
   EXPECT_EQ(&Now->Frames(), &std::get<TSwfSprite>(*Again).Frames);
   // Back at frame 0 the first sprite is in force again, in a new instance.
   Timeline.GotoFrame(0);
-  const auto First = Timeline.Root().DisplayList().at(1).Sprite;
+  const auto First = At(Timeline.Root(), 1).Sprite;
   ASSERT_TRUE(First);
   EXPECT_EQ(First->FrameCount(), 3);
 }
@@ -183,9 +192,9 @@ TEST(SwfTimeline, NestedSpritesStepOncePerAdvance) {
   DefineSprite(*Movie, 11, {Frame(), Frame(), Frame(), Frame(), Frame(), Frame(), Frame()});
   TSwfTimeline Timeline(Movie);
   for (int I = 0; I < 3; ++I) Timeline.Advance();
-  const auto Outer = Timeline.Root().DisplayList().at(1).Sprite;
+  const auto Outer = At(Timeline.Root(), 1).Sprite;
   ASSERT_TRUE(Outer);
-  const auto Inner = Outer->DisplayList().at(1).Sprite;
+  const auto Inner = At(*Outer, 1).Sprite;
   ASSERT_TRUE(Inner);
   EXPECT_EQ(Outer->CurrentFrame(), 3);
   EXPECT_EQ(Inner->CurrentFrame(), 3);
@@ -287,15 +296,15 @@ TEST(SwfTimeline, InstancesOutlivingTheirParentStillCountOut) {
   DefineSprite(*Movie, 10, {Frame({Place(1, 11)})});
   DefineSprite(*Movie, 11, {Frame()});
   TSwfTimeline Timeline(Movie, Limits);
-  std::shared_ptr<TSwfClip> Held = Timeline.Root().DisplayList().at(1).Sprite->DisplayList().at(1).Sprite;
+  std::shared_ptr<TSwfClip> Held = At(*At(Timeline.Root(), 1).Sprite, 1).Sprite;
   ASSERT_TRUE(Held);
   Timeline.Advance();
   EXPECT_EQ(Held->Parent(), nullptr);
   Held.reset();
   Timeline.Advance();
-  const auto Outer = Timeline.Root().DisplayList().at(1).Sprite;
+  const auto Outer = At(Timeline.Root(), 1).Sprite;
   ASSERT_TRUE(Outer);
-  EXPECT_TRUE(Outer->DisplayList().at(1).Sprite);
+  EXPECT_TRUE(At(*Outer, 1).Sprite);
 }
 
 TEST(SwfTimeline, InstanceLimitHoldsAcrossSteps) {
