@@ -1,0 +1,401 @@
+#include "SwfRaster.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace kinora::swf {
+
+namespace {
+
+// Curves never split into more lines than this, however large or wild.
+constexpr int kMaxCurveSegments = 256;
+
+// x / 255 rounded, exact for 0 <= x <= 65535 + 127.
+inline uint32_t Div255(uint32_t X) {
+  X += 128;
+  return (X + (X >> 8)) >> 8;
+}
+
+// Colour laid over Dest with nothing else in the pixel.
+inline uint32_t Over(uint32_t Colour, uint32_t Dest) {
+  const uint32_t Alpha = Colour >> 24;
+  if (Alpha == 255) return Colour;
+  if (Colour == 0) return Dest;
+  const uint32_t Keep = 255 - Alpha;
+  uint32_t Out = 0;
+  for (int Shift = 0; Shift < 32; Shift += 8) {
+    const uint32_t D = (Dest >> Shift) & 0xFF, C = (Colour >> Shift) & 0xFF;
+    Out |= std::min<uint32_t>(C + Div255(D * Keep), 255) << Shift;
+  }
+  return Out;
+}
+
+}  // namespace
+
+int SamplesPerSide(TSwfQuality Quality) {
+  switch (Quality) {
+    case TSwfQuality::Low: return 1;
+    case TSwfQuality::Medium: return 2;
+    case TSwfQuality::High:
+    case TSwfQuality::Best: return 4;
+  }
+  return 4;
+}
+
+void TSwfRasterizer::Reset() {
+  FEdges.clear();
+  FMaxStyle = 0;
+}
+
+bool TSwfRasterizer::Empty() const { return FEdges.empty(); }
+
+void TSwfRasterizer::AddLine(double X0, double Y0, double X1, double Y1, uint32_t Style) {
+  if (Style == 0 || Style > kMaxStyle) return;
+  if (!std::isfinite(X0) || !std::isfinite(Y0) || !std::isfinite(X1) || !std::isfinite(Y1)) return;
+  if (Y0 == Y1) return;
+  if (Y0 < Y1)
+    FEdges.push_back({X0, Y0, X1, Y1, +1, Style});
+  else
+    FEdges.push_back({X1, Y1, X0, Y0, -1, Style});
+  FMaxStyle = std::max(FMaxStyle, Style);
+}
+
+void TSwfRasterizer::AddQuad(double X0, double Y0, double CX, double CY, double X1, double Y1, uint32_t Style) {
+  for (double V : {X0, Y0, CX, CY, X1, Y1})
+    if (!std::isfinite(V)) return;
+  // The second derivative is constant, 2 * (P0 - 2C + P1); a chord over a
+  // parameter step h strays from the curve by at most |P0 - 2C + P1| h^2 / 4.
+  const double Deviation = std::hypot(X0 - 2 * CX + X1, Y0 - 2 * CY + Y1);
+  const double Wanted = std::ceil(std::sqrt(Deviation / (4 * FTolerance)));
+  const int Count = Wanted < kMaxCurveSegments ? std::max(1, static_cast<int>(Wanted)) : kMaxCurveSegments;
+  double PX = X0, PY = Y0;
+  for (int I = 1; I < Count; ++I) {
+    const double T = static_cast<double>(I) / Count, U = 1 - T;
+    const double X = U * U * X0 + 2 * T * U * CX + T * T * X1;
+    const double Y = U * U * Y0 + 2 * T * U * CY + T * T * Y1;
+    AddLine(PX, PY, X, Y, Style);
+    PX = X;
+    PY = Y;
+  }
+  AddLine(PX, PY, X1, Y1, Style);
+}
+
+// ---------------------------------------------------------------------------
+// Edges to sample rows
+
+void TSwfRasterizer::AddSampleEdge(double XA, double YA, double YB, double Slope, const TEdge& E, int32_t S) {
+  const int32_t R0 = static_cast<int32_t>(std::ceil(YA * S - 0.5));
+  const int32_t R1 = static_cast<int32_t>(std::ceil(YB * S - 0.5));
+  if (R0 >= R1) return;
+  const double FirstRow = (R0 + 0.5) / S;
+  TSampleEdge Out;
+  Out.C0 = (XA + (FirstRow - YA) * Slope) * S - 0.5;
+  Out.DC = Slope;
+  Out.R0 = R0;
+  Out.R1 = R1;
+  Out.Winding = E.Winding;
+  Out.Style = E.Style;
+  Out.Column = 0;
+  FSampleEdges.push_back(Out);
+}
+
+// Keeps the part of E inside the area's rows. What lies left of the area
+// still bounds every sample to its right, so it becomes a vertical edge at
+// x = 0; what lies right of it bounds nothing drawn and goes. The arithmetic
+// is in long double so that the differences of huge (but finite) coordinates
+// stay finite.
+void TSwfRasterizer::ClipEdge(const TEdge& E, TArea Area, int32_t S) {
+  using LD = long double;
+  const LD W = Area.Width, H = Area.Height;
+  const LD X0 = E.X0, Y0 = E.Y0, X1 = E.X1, Y1 = E.Y1;
+  if (Y1 <= 0 || Y0 >= H) return;
+  const LD Slope = (X1 - X0) / (Y1 - Y0);
+  const auto XAt = [&](LD Y) { return Y == Y0 ? X0 : Y == Y1 ? X1 : X0 + (Y - Y0) * Slope; };
+  const LD YA = std::max<LD>(Y0, 0), YB = std::min<LD>(Y1, H);
+  const LD XA = XAt(YA), XB = XAt(YB);
+  if (XA >= W && XB >= W) return;
+  const double SampleSlope = static_cast<double>(std::clamp<LD>(Slope, -1e300, 1e300));
+  if (XA <= 0 && XB <= 0) {
+    AddSampleEdge(0, static_cast<double>(YA), static_cast<double>(YB), 0, E, S);
+    return;
+  }
+  if (XA >= 0 && XA <= W && XB >= 0 && XB <= W) {
+    AddSampleEdge(static_cast<double>(XA), static_cast<double>(YA), static_cast<double>(YB), SampleSlope, E, S);
+    return;
+  }
+  // The edge leaves the area sideways: cut it where it crosses x = 0 and
+  // x = W (Slope is not 0 here) and keep each piece by where its middle lies.
+  LD Cuts[4] = {YA, YA, YA, YB};
+  int Count = 1;
+  for (LD X : {LD(0), W}) {
+    const LD Y = Y0 + (X - X0) / Slope;
+    if (Y > YA && Y < YB) Cuts[Count++] = Y;
+  }
+  Cuts[Count++] = YB;
+  if (Count == 4 && Cuts[2] < Cuts[1]) std::swap(Cuts[1], Cuts[2]);
+  for (int I = 0; I + 1 < Count; ++I) {
+    const LD A = Cuts[I], B = Cuts[I + 1];
+    if (!(A < B)) continue;
+    const LD Middle = XAt((A + B) / 2);
+    if (Middle >= W) continue;
+    if (Middle <= 0)
+      AddSampleEdge(0, static_cast<double>(A), static_cast<double>(B), 0, E, S);
+    else
+      AddSampleEdge(static_cast<double>(std::clamp<LD>(XAt(A), 0, W)), static_cast<double>(A), static_cast<double>(B),
+                    SampleSlope, E, S);
+  }
+}
+
+void TSwfRasterizer::PrepareEdges(TArea Area, int32_t S) {
+  FSampleEdges.clear();
+  for (const TEdge& E : FEdges) ClipEdge(E, Area, S);
+  std::sort(FSampleEdges.begin(), FSampleEdges.end(),
+            [](const TSampleEdge& A, const TSampleEdge& B) { return A.R0 < B.R0; });
+  if (FWinding.size() < FMaxStyle + 1) FWinding.resize(FMaxStyle + 1, 0);
+  const size_t Width = static_cast<size_t>(Area.Width);
+  if (FCells.size() < Width + 2) {
+    FCells.assign(Width + 2, 0);
+    FCover.assign(Width + 2, 0);
+    FCoverage.assign(Width + 2, 0);
+    FAccum.assign(Width + 2, TAccum{0, 0, 0, 0});
+    FTaken.assign(Width + 2, 0);
+    FColours.assign(Width + 2, 0);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Sample rows to spans
+
+void TSwfRasterizer::CrossSampleRow(int32_t R, int32_t Columns, TFillRule Rule, bool Union) {
+  for (TSampleEdge& E : FActive) {
+    const double C = E.C0 + (R - E.R0) * E.DC;
+    E.Column = C <= 0 ? 0 : C >= Columns ? Columns : static_cast<int32_t>(std::ceil(C));
+  }
+  // The order barely changes from one row to the next: insertion sort, unless
+  // the edges cross each other so much that a full sort is cheaper.
+  const size_t N = FActive.size();
+  size_t Moves = 0, Budget = 8 * N + 64;
+  for (size_t I = 1; I < N; ++I) {
+    if (FActive[I].Column >= FActive[I - 1].Column) continue;
+    const TSampleEdge Moving = FActive[I];
+    size_t J = I;
+    for (; J > 0 && FActive[J - 1].Column > Moving.Column; --J) FActive[J] = FActive[J - 1];
+    FActive[J] = Moving;
+    Moves += I - J;
+    if (Moves > Budget) {
+      std::sort(FActive.begin(), FActive.end(),
+                [](const TSampleEdge& A, const TSampleEdge& B) { return A.Column < B.Column; });
+      break;
+    }
+  }
+
+  const bool EvenOdd = Rule == TFillRule::EvenOdd;
+  const auto Inside = [EvenOdd](int32_t W) { return EvenOdd ? (W & 1) != 0 : W != 0; };
+  // Spans of earlier sample rows stay apart even where they would touch.
+  const size_t RowStart = FSpans.size();
+  const auto Emit = [this, Union, RowStart](uint32_t Style, int32_t A, int32_t B) {
+    if (Union) Style = 1;
+    if (FSpans.size() > RowStart && FSpans.back().Style == Style && FSpans.back().B == A)
+      FSpans.back().B = B;
+    else
+      FSpans.push_back({Style, A, B});
+  };
+  int32_t Previous = 0;
+  uint32_t Top = 0;
+  for (const TSampleEdge& E : FActive) {
+    if (Top != 0 && E.Column > Previous) Emit(Top, Previous, E.Column);
+    Previous = E.Column;
+    int32_t& Winding = FWinding[E.Style];
+    const bool Was = Inside(Winding);
+    Winding += E.Winding;
+    if (Inside(Winding) == Was) continue;
+    const auto At = std::lower_bound(FInside.begin(), FInside.end(), E.Style);
+    if (Was)
+      FInside.erase(At);
+    else
+      FInside.insert(At, E.Style);
+    Top = FInside.empty() ? 0 : FInside.back();
+  }
+  // Edges right of the area were dropped, so a style may still be inside.
+  if (Top != 0 && Previous < Columns) Emit(Top, Previous, Columns);
+  for (const TSampleEdge& E : FActive) FWinding[E.Style] = 0;
+  FInside.clear();
+  std::erase_if(FActive, [R](const TSampleEdge& E) { return E.R1 <= R + 1; });
+}
+
+template <int S, typename TRowFn>
+void TSwfRasterizer::ScanRows(TArea Area, TFillRule Rule, bool Union, TRowFn&& Row) {
+  FActive.clear();
+  const size_t Count = FSampleEdges.size();
+  size_t Next = 0;
+  const int32_t Columns = Area.Width * S;
+  for (int32_t Y = 0; Y < Area.Height; ++Y) {
+    if (FActive.empty()) {
+      if (Next == Count) break;
+      Y = std::max(Y, FSampleEdges[Next].R0 / S);
+    }
+    FSpans.clear();
+    for (int32_t J = 0; J < S; ++J) {
+      const int32_t R = Y * S + J;
+      while (Next < Count && FSampleEdges[Next].R0 <= R) FActive.push_back(FSampleEdges[Next++]);
+      if (!FActive.empty()) CrossSampleRow(R, Columns, Rule, Union);
+    }
+    if (!FSpans.empty()) Row(Y);
+  }
+}
+
+// Partial pixels at a span's ends go into FCells; the run of whole pixels
+// between them adds S to FCover where it starts and takes it off where it
+// ends, so one sweep turns both into counts.
+template <int S>
+void TSwfRasterizer::SpanCoverage(size_t First, size_t Last, int32_t& Lo, int32_t& Hi) {
+  int32_t Start = INT_MAX, End = 0;
+  for (size_t I = First; I < Last; ++I) {
+    const TSpan& Span = FSpans[I];
+    const int32_t PA = Span.A / S, PB = Span.B / S;
+    if (PA == PB) {
+      FCells[PA] += Span.B - Span.A;
+    } else {
+      FCells[PA] += S - Span.A % S;
+      FCover[PA + 1] += S;
+      FCover[PB] -= S;
+      FCells[PB] += Span.B % S;
+    }
+    Start = std::min(Start, PA);
+    End = std::max(End, PB + 1);
+  }
+  int32_t Run = 0;
+  for (int32_t P = Start; P < End; ++P) {
+    Run += FCover[P];
+    FCoverage[P] = static_cast<uint8_t>(FCells[P] + Run);
+    FCells[P] = 0;
+    FCover[P] = 0;
+  }
+  Lo = Start;
+  Hi = End;
+}
+
+// ---------------------------------------------------------------------------
+// Spans to pixels
+
+template <int S>
+void TSwfRasterizer::RenderRows(const TRasterTarget& Target, TArea Area, TFillRule Rule,
+                                std::span<const TSpanFiller* const> Fillers, const TRasterMask* Mask) {
+  constexpr uint32_t SS = S * S;
+  // The denominator of a pixel's blend: samples times mask times alpha.
+  constexpr uint32_t Whole = SS * 255 * 255;
+  ScanRows<S>(Area, Rule, false, [&](int32_t Y) {
+    const auto ByStyle = [](const TSpan& A, const TSpan& B) { return A.Style < B.Style; };
+    if (!std::is_sorted(FSpans.begin(), FSpans.end(), ByStyle)) std::sort(FSpans.begin(), FSpans.end(), ByStyle);
+    uint32_t* Dest = Target.Pixels + Y * Target.Stride;
+    const uint8_t* MaskRow = Mask ? Mask->Alpha + Y * Mask->Stride : nullptr;
+    int32_t PendingLo = INT_MAX, PendingHi = 0;
+    for (size_t First = 0, Last; First < FSpans.size(); First = Last) {
+      const uint32_t Style = FSpans[First].Style;
+      for (Last = First + 1; Last < FSpans.size() && FSpans[Last].Style == Style;) ++Last;
+      const TSpanFiller* Filler = Style <= Fillers.size() ? Fillers[Style - 1] : nullptr;
+      if (!Filler) continue;
+      uint32_t Colour = 0;
+      const bool Uniform = Filler->Uniform(Colour);
+      if (Uniform && Colour == 0) continue;
+      int32_t Lo, Hi;
+      SpanCoverage<S>(First, Last, Lo, Hi);
+      Hi = std::min(Hi, Area.Width);
+      for (int32_t P = Lo; P < Hi;) {
+        if (FCoverage[P] == 0) {
+          ++P;
+          continue;
+        }
+        int32_t Q = P + 1;
+        while (Q < Hi && FCoverage[Q] != 0) ++Q;
+        if (!Uniform) Filler->Fill(P, Y, Q - P, FColours.data());
+        for (int32_t X = P; X < Q; ++X) {
+          const uint32_t C = Uniform ? Colour : FColours[X - P];
+          const uint32_t Covered = FCoverage[X];
+          const uint32_t M = MaskRow ? MaskRow[X] : 255;
+          if (Covered == SS && M == 255) {
+            // The style holds the whole pixel: nothing else mixes in.
+            Dest[X] = Over(C, Dest[X]);
+            continue;
+          }
+          if (M == 0 || C == 0) continue;
+          TAccum& A = FAccum[X];
+          A.A = static_cast<uint16_t>(A.A + Covered * (C >> 24));
+          A.R = static_cast<uint16_t>(A.R + Covered * ((C >> 16) & 0xFF));
+          A.G = static_cast<uint16_t>(A.G + Covered * ((C >> 8) & 0xFF));
+          A.B = static_cast<uint16_t>(A.B + Covered * (C & 0xFF));
+          FTaken[X] = 1;
+        }
+        PendingLo = std::min(PendingLo, P);
+        PendingHi = std::max(PendingHi, Q);
+        P = Q;
+      }
+    }
+    // One blend for every pixel that styles share or cover in part:
+    // dest = (m * sum(cov * c) * 255 + (SS * 255 * 255 - m * sum(cov * a)) * dest) / (SS * 255 * 255).
+    for (int32_t X = PendingLo; X < PendingHi; ++X) {
+      if (!FTaken[X]) continue;
+      TAccum& A = FAccum[X];
+      const uint32_t M = MaskRow ? MaskRow[X] : 255;
+      const uint32_t Keep = Whole - M * A.A;
+      const uint32_t D = Dest[X];
+      const auto Channel = [&](uint32_t Sum, int Shift) {
+        const uint32_t Value = (M * Sum * 255 + Keep * ((D >> Shift) & 0xFF) + Whole / 2) / Whole;
+        return std::min<uint32_t>(Value, 255) << Shift;
+      };
+      Dest[X] = Channel(A.A, 24) | Channel(A.R, 16) | Channel(A.G, 8) | Channel(A.B, 0);
+      A = TAccum{0, 0, 0, 0};
+      FTaken[X] = 0;
+    }
+  });
+}
+
+template <int S>
+void TSwfRasterizer::CoverageRows(const TRasterMask& Out, TArea Area, TFillRule Rule, const TRasterMask* Mask) {
+  constexpr uint32_t SS = S * S;
+  ScanRows<S>(Area, Rule, true, [&](int32_t Y) {
+    uint8_t* Dest = Out.Alpha + Y * Out.Stride;
+    const uint8_t* MaskRow = Mask ? Mask->Alpha + Y * Mask->Stride : nullptr;
+    int32_t Lo, Hi;
+    SpanCoverage<S>(0, FSpans.size(), Lo, Hi);
+    Hi = std::min(Hi, Area.Width);
+    for (int32_t X = Lo; X < Hi; ++X) {
+      const uint32_t M = MaskRow ? MaskRow[X] : 255;
+      const uint32_t C = (FCoverage[X] * M + SS / 2) / SS;
+      if (C == 0) continue;
+      const uint32_t O = Dest[X];
+      Dest[X] = static_cast<uint8_t>(O + C - Div255(O * C));
+    }
+  });
+}
+
+void TSwfRasterizer::Render(const TRasterTarget& Target, TSwfQuality Quality, TFillRule Rule,
+                            std::span<const TSpanFiller* const> Fillers, const TRasterMask* Mask) {
+  TArea Area{Target.Width, Target.Height};
+  if (Mask) Area = {std::min(Area.Width, Mask->Width), std::min(Area.Height, Mask->Height)};
+  if (!Target.Pixels || (Mask && !Mask->Alpha) || Area.Width <= 0 || Area.Height <= 0 || FEdges.empty()) return;
+  const int S = SamplesPerSide(Quality);
+  PrepareEdges(Area, S);
+  switch (S) {
+    case 1: RenderRows<1>(Target, Area, Rule, Fillers, Mask); break;
+    case 2: RenderRows<2>(Target, Area, Rule, Fillers, Mask); break;
+    default: RenderRows<4>(Target, Area, Rule, Fillers, Mask); break;
+  }
+}
+
+void TSwfRasterizer::RenderCoverage(const TRasterMask& Out, TSwfQuality Quality, TFillRule Rule,
+                                    const TRasterMask* Mask) {
+  TArea Area{Out.Width, Out.Height};
+  if (Mask) Area = {std::min(Area.Width, Mask->Width), std::min(Area.Height, Mask->Height)};
+  if (!Out.Alpha || (Mask && !Mask->Alpha) || Area.Width <= 0 || Area.Height <= 0 || FEdges.empty()) return;
+  const int S = SamplesPerSide(Quality);
+  PrepareEdges(Area, S);
+  switch (S) {
+    case 1: CoverageRows<1>(Out, Area, Rule, Mask); break;
+    case 2: CoverageRows<2>(Out, Area, Rule, Mask); break;
+    default: CoverageRows<4>(Out, Area, Rule, Mask); break;
+  }
+}
+
+}  // namespace kinora::swf
