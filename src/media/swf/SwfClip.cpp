@@ -122,8 +122,6 @@ void TSwfClip::ApplyFrameTags(int32_t Frame) {
         Result.Object->Sprite = Instantiate(Result.Object->CharacterId);
     } else if (const auto* Remove = std::get_if<TSwfRemoveObject>(&Tag)) {
       ApplyRemoveObject(FDisplayList, *Remove);
-    } else if (const auto* Background = std::get_if<TSwfSetBackground>(&Tag)) {
-      FContext->Background = Background->Color;
     }
   }
 }
@@ -140,8 +138,6 @@ void TSwfClip::Rebuild(int32_t Frame) {
         ApplyPlaceObject(Target, *Place);
       else if (const auto* Remove = std::get_if<TSwfRemoveObject>(&Tag))
         ApplyRemoveObject(Target, *Remove);
-      else if (const auto* Background = std::get_if<TSwfSetBackground>(&Tag))
-        FContext->Background = Background->Color;
     }
   }
   ++FContext->Changes;

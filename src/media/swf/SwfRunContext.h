@@ -7,7 +7,6 @@
 #include <deque>
 #include <map>
 #include <memory>
-#include <optional>
 
 #include "SwfTimeline.h"
 
@@ -26,7 +25,6 @@ struct TSwfRunContext {
   uint64_t Changes = 0;  // frames entered by any timeline
   uint32_t ActionsLeft = 0;
   uint64_t GotoWorkLeft = 0;
-  std::optional<TSwfColor> Background;
   std::deque<TSwfPendingFrame> Pending;
   // The ids the root timeline's frames defined again, up to the frame it
   // is on: they stand before the movie's dictionary. The characters are

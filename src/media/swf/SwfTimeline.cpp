@@ -7,10 +7,24 @@
 
 namespace kinora::swf {
 
+namespace {
+
+// Sprites cannot set the background; the main timeline's first tag does,
+// from the start, however far into the movie it stands.
+TSwfColor FirstBackground(const TSwfMovie& Movie) {
+  for (const TSwfFrame& Frame : Movie.Frames)
+    for (const TSwfControlTag& Tag : Frame.Tags)
+      if (const auto* Background = std::get_if<TSwfSetBackground>(&Tag)) return Background->Color;
+  return Movie.Background;
+}
+
+}  // namespace
+
 TSwfTimeline::TSwfTimeline(std::shared_ptr<const TSwfMovie> Movie, const TSwfTimelineLimits& Limits)
     : FMovie(std::move(Movie)), FContext(std::make_shared<TSwfRunContext>()) {
   if (!FMovie) throw std::invalid_argument("TSwfTimeline needs a movie");
   FContext->Movie = FMovie;
+  FBackground = FirstBackground(*FMovie);
   FContext->Limits = Limits;
   FRoot = std::make_shared<TSwfClip>(FContext, FMovie->Frames, nullptr);
   FContext->BeginBatch();
@@ -52,7 +66,7 @@ uint64_t TSwfTimeline::Changes() const { return FContext->Changes; }
 
 const TSwfCharacter* TSwfTimeline::Character(uint16_t Id) const { return FContext->Character(Id); }
 
-TSwfColor TSwfTimeline::Background() const { return FContext->Background.value_or(FMovie->Background); }
+TSwfColor TSwfTimeline::Background() const { return FBackground; }
 
 void TSwfTimeline::RunQueuedActions() { RunPendingActions(*FContext); }
 

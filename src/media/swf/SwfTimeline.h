@@ -132,7 +132,9 @@ class TSwfTimeline {
   // picture does too.
   uint64_t Changes() const;
 
-  // The colour of the last SetBackground applied, else the movie's.
+  // The colour of the main timeline's first SetBackground, wherever it
+  // stands, else the movie's: the player takes the first and ignores the
+  // others.
   TSwfColor Background() const;
   // The character an id stands for now. Renderers look characters up here
   // rather than in the movie: a file may define an id again later on, and
@@ -148,6 +150,7 @@ class TSwfTimeline {
   std::shared_ptr<const TSwfMovie> FMovie;
   std::shared_ptr<TSwfRunContext> FContext;
   std::shared_ptr<TSwfClip> FRoot;
+  TSwfColor FBackground;
 };
 
 }  // namespace kinora::swf

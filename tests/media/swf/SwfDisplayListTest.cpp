@@ -280,17 +280,38 @@ TEST(SwfDisplayList, BitmapsPlacedOnTheirOwnStay) {
   }
 }
 
-TEST(SwfDisplayList, BackgroundFollowsTheFrames) {
-  auto Movie = ShapesMovie({Frame(), Frame({Background(10, 20, 30)}), Frame({Background(1, 2, 3)})});
-  Movie->Background = {200, 200, 200, 255};
-  TSwfTimeline Timeline(Movie);
-  EXPECT_EQ(Timeline.Background(), (TSwfColor{200, 200, 200, 255}));
-  Timeline.Advance();
-  EXPECT_EQ(Timeline.Background(), (TSwfColor{10, 20, 30, 255}));
-  Timeline.Advance();
-  EXPECT_EQ(Timeline.Background(), (TSwfColor{1, 2, 3, 255}));
-  Timeline.GotoFrame(1);
-  EXPECT_EQ(Timeline.Background(), (TSwfColor{10, 20, 30, 255}));
+struct TBackgroundCase {
+  const char* Name;
+  std::vector<TSwfFrame> Frames;
+  TSwfColor Expected;
+};
+
+TEST(SwfDisplayList, TheFirstBackgroundDecides) {
+  // The movie's own colour stands for what a file gives without the tag.
+  const TSwfColor Movie{200, 200, 200, 255}, First{10, 20, 30, 255};
+  // clang-format off
+  const std::vector<TBackgroundCase> Cases = {
+      {"none", {Frame(), Frame(), Frame()}, Movie},
+      {"later ones are ignored", {Frame(), Frame({Background(10, 20, 30)}), Frame({Background(1, 2, 3)})}, First},
+      {"two in one frame", {Frame({Background(10, 20, 30), Background(1, 2, 3)}), Frame(), Frame()}, First},
+      {"a sprite's is not the movie's", {Frame({Place(1, 10)}), Frame({Background(10, 20, 30)}), Frame()}, First},
+  };
+  // clang-format on
+  for (const TBackgroundCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    auto Built = ShapesMovie(Case.Frames);
+    Built->Background = Movie;
+    DefineSprite(*Built, 10, {Frame({Background(1, 2, 3)}), Frame()});
+    TSwfTimeline Timeline(Built);
+    for (int32_t Step = 0; Step < 4; ++Step) {
+      SCOPED_TRACE(Step);
+      EXPECT_EQ(Timeline.Background(), Case.Expected);
+      Timeline.Advance();
+    }
+    Timeline.GotoFrame(2);
+    Timeline.GotoFrame(0);
+    EXPECT_EQ(Timeline.Background(), Case.Expected);
+  }
 }
 
 }  // namespace
