@@ -5,7 +5,11 @@
 #include <cmath>
 #include <exception>
 
+#include <unistd.h>
+
+#include "media/swf/SwfFile.h"
 #include "media/swf/SwfParser.h"
+#include "package/SafeOpen.h"
 
 namespace kinora {
 
@@ -14,6 +18,25 @@ namespace {
 // Faster than any screen shows is wasted work; the file's slowest rate is
 // one frame in 256 seconds.
 constexpr double kMaxFrameRate = 120, kMinFrameRate = 1.0 / 256;
+// As much as a movie file may hold before decompression.
+constexpr uint64_t kMaxMovieBytes = swf::TSwfLimits{}.MaxUncompressedBytes + swf::kSwfFileHeaderSize;
+
+// A movie kept inside a package: only its own bytes are read, where they lie.
+std::vector<uint8_t> ReadRange(const std::string& Path, uint64_t Offset, uint64_t Size) {
+  if (Size > kMaxMovieBytes) throw swf::ESwfError("the movie is too large");
+  const int Handle = OpenRegularFile(Path);
+  std::vector<uint8_t> Bytes(static_cast<size_t>(Size));
+  size_t Got = 0;
+  try {
+    Got = ReadAt(Handle, Offset, Bytes.data(), Bytes.size(), Path);
+  } catch (...) {
+    ::close(Handle);
+    throw;
+  }
+  ::close(Handle);
+  Bytes.resize(Got);
+  return Bytes;
+}
 
 double FramePeriod(double FrameRate) {
   if (!std::isfinite(FrameRate) || FrameRate <= 0) FrameRate = 12;
@@ -32,11 +55,30 @@ TShockwaveFlash::TShockwaveFlash(QWidget* Parent) : QWidget(Parent) {
 TShockwaveFlash::~TShockwaveFlash() = default;
 
 void TShockwaveFlash::SetMovie(const std::string& Path) {
+  SetMovie(Path.empty() ? TMediaSource::None() : TMediaSource::File(Path));
+}
+
+void TShockwaveFlash::SetMovie(const TMediaSource& Source) {
+  using TKind = TMediaSource::TKind;
+  switch (Source.Kind) {
+    case TKind::mkNone:
+      Unload();
+      FMovie.clear();
+      return;
+    case TKind::mkFile: return Load(Source.Path, [&] { return swf::LoadSwfFile(Source.Path); });
+    case TKind::mkRange:
+      return Load(Source.Name.empty() ? Source.Path : Source.Name,
+                  [&] { return swf::ParseSwf(ReadRange(Source.Path, Source.Offset, Source.Size)); });
+    case TKind::mkAddress:
+      return Load(Source.Path, []() -> swf::TSwfMovie { throw swf::ESwfError("movies are not fetched from the web"); });
+  }
+}
+
+void TShockwaveFlash::Load(const std::string& Name, const std::function<swf::TSwfMovie()>& Read) {
   Unload();
-  FMovie = Path;
-  if (Path.empty()) return;
+  FMovie = Name;
   try {
-    auto Movie = std::make_shared<const swf::TSwfMovie>(swf::LoadSwfFile(Path));
+    auto Movie = std::make_shared<const swf::TSwfMovie>(Read());
     FTimeline = std::make_unique<swf::TSwfTimeline>(Movie);
     if (!Movie->Complete) {
       FError = "the movie is damaged";
@@ -46,14 +88,19 @@ void TShockwaveFlash::SetMovie(const std::string& Path) {
     FTimeline.reset();
     FError = E.what();
     if (FError.empty()) FError = "the movie cannot be loaded";
+    ReportError();
     return;
   }
+  Started();
+}
+
+void TShockwaveFlash::Started() {
   FFramePeriod = FramePeriod(FTimeline->Movie()->FrameRate);
-  FReadyState = FError.empty() ? 4 : 3;
+  FReadyState = FError.empty() ? kReadyStateComplete : 3;
   setAttribute(Qt::WA_OpaquePaintEvent, true);
   StartClock();
   update();
-  if (FReadyState == 4) ReportReadyState(4);
+  if (FReadyState == kReadyStateComplete) ReportReadyState(kReadyStateComplete);
 }
 
 void TShockwaveFlash::Unload() {
@@ -94,7 +141,17 @@ void TShockwaveFlash::ReportReadyState(int32_t State) {
   QMetaObject::invokeMethod(
       this,
       [this, Load, State] {
-        if (Load == FLoadCount && OnReadyStateChange) OnReadyStateChange(*this, State);
+        if (Load == FLoadCount && OnReadyStateChange) OnReadyStateChange(State);
+      },
+      Qt::QueuedConnection);
+}
+
+void TShockwaveFlash::ReportError() {
+  const uint64_t Load = FLoadCount;
+  QMetaObject::invokeMethod(
+      this,
+      [this, Load] {
+        if (Load == FLoadCount && OnError) OnError(FError);
       },
       Qt::QueuedConnection);
 }
@@ -128,6 +185,11 @@ void TShockwaveFlash::SetMouseAllowed(bool Value) {
   FMouseAllowed = Value;
   setAttribute(Qt::WA_TransparentForMouseEvents, !Value);
 }
+
+void TShockwaveFlash::SetFocus() { setFocus(Qt::OtherFocusReason); }
+
+// The default cursor of a control is the arrow, whatever its parent shows.
+void TShockwaveFlash::SetCursor(int32_t Value) { setCursor(Value == kCursorNone ? Qt::BlankCursor : Qt::ArrowCursor); }
 
 std::optional<QColor> TShockwaveFlash::BackgroundOverride() const {
   if (FBackgroundColor < 0) return std::nullopt;

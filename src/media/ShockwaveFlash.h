@@ -4,10 +4,12 @@
 // the whole control (the player gives the control the movie's aspect).
 //
 // Loading happens at once on the calling thread; a complete load reports
-// ready state 4 once, later, through the event loop. A file that cannot be
-// read reports nothing and leaves the reason in Error(); a damaged one
-// plays as far as it could be read, reports nothing either and stays at
-// ready state 3.
+// ready state 4 once, later, through the event loop. A movie that cannot be
+// read at all reports an error the same way and leaves the reason in
+// Error(); a damaged one plays as far as it could be read, reports nothing
+// and stays at ready state 3. Movies come from files or from a stretch of
+// bytes inside one (a package), read where they lie; the control fetches
+// nothing from the web.
 
 #include <QColor>
 #include <QElapsedTimer>
@@ -21,28 +23,28 @@
 
 #include "media/swf/SwfRenderer.h"
 #include "media/swf/SwfTimeline.h"
+#include "platform/MediaControls.h"
 
 namespace kinora {
 
-class TShockwaveFlash : public QWidget {
+class TShockwaveFlash : public QWidget, public TFlashControl {
  public:
-  using TReadyStateChangeEvent = std::function<void(TShockwaveFlash& Sender, int32_t NewState)>;
-
   explicit TShockwaveFlash(QWidget* Parent = nullptr);
   ~TShockwaveFlash() override;
 
-  // Replaces the current movie; an empty path only unloads it.
+  void SetMovie(const TMediaSource& Source) override;
+  // A movie file; an empty path only unloads the movie.
   void SetMovie(const std::string& Path);
   const std::string& Movie() const { return FMovie; }
   const std::string& Error() const { return FError; }
   int32_t ReadyState() const { return FReadyState; }  // 0 loading (or nothing loaded) .. 4 complete
 
   // The main timeline's play state; Stop leaves animated sprites running.
-  void Play();
-  void Stop();
+  void Play() override;
+  void Stop() override;
   bool Playing() const;
-  void GotoFrame(int32_t Frame);  // 0-based; keeps the play state
-  int32_t CurrentFrame() const;   // 0-based; 0 without a movie
+  void GotoFrame(int32_t Frame) override;  // 0-based; keeps the play state
+  int32_t CurrentFrame() const override;   // 0-based; 0 without a movie
   int32_t TotalFrames() const;
 
   // 0x00BBGGRR, replacing the movie's own background; -1 keeps the movie's.
@@ -54,8 +56,8 @@ class TShockwaveFlash : public QWidget {
   // When false, mouse events go through the control to what lies under it.
   void SetMouseAllowed(bool Value);
   bool MouseAllowed() const { return FMouseAllowed; }
-
-  TReadyStateChangeEvent OnReadyStateChange;
+  void SetFocus() override;
+  void SetCursor(int32_t Value) override;
 
  protected:
   void paintEvent(QPaintEvent* Event) override;
@@ -64,7 +66,10 @@ class TShockwaveFlash : public QWidget {
   void Unload();
   void StartClock();
   void Tick();
+  void Load(const std::string& Name, const std::function<swf::TSwfMovie()>& Read);
+  void Started();
   void ReportReadyState(int32_t State);
+  void ReportError();
   std::optional<QColor> BackgroundOverride() const;
 
   std::string FMovie, FError;

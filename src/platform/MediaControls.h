@@ -37,10 +37,10 @@ struct TMediaSource {
 };
 
 // Open states and play states the player looks at.
-constexpr int32_t kOpenStateOpen = 6;        // media open, picture size known
-constexpr int32_t kPlayStateStopped = 0;     // stopped, or at the end of the media
-constexpr int32_t kPlayStatePlaying = 2;     // media player: playing
-constexpr int32_t kRealStatePlaying = 3;     // streaming clip control: playing
+constexpr int32_t kOpenStateOpen = 6;     // media open, picture size known
+constexpr int32_t kPlayStateStopped = 0;  // stopped, or at the end of the media
+constexpr int32_t kPlayStatePlaying = 2;  // media player: playing
+constexpr int32_t kRealStatePlaying = 3;  // streaming clip control: playing
 
 // A control's place on its parent and whether it shows.
 class TVisual {
@@ -100,6 +100,37 @@ class TRealControl {
   virtual int32_t PlayState() const = 0;
 
   std::function<void(int32_t NewState)> OnPlayStateChange;
+  std::function<void(const std::string& Message)> OnError;
+};
+
+// Ready state the animation control reports once a movie is completely loaded.
+constexpr int32_t kReadyStateComplete = 4;
+
+// Cursor values a control takes, as the player sets them.
+constexpr int32_t kCursorDefault = 0, kCursorNone = -1, kCursorArrow = -2;
+
+// What the player uses of the animation control.
+class TFlashControl {
+ public:
+  virtual ~TFlashControl() = default;
+
+  // Replaces the current movie; an empty source only unloads it.
+  virtual void SetMovie(const TMediaSource& Source) = 0;
+  virtual void Play() = 0;
+  // Halts the movie; its frame number stays readable.
+  virtual void Stop() = 0;
+  virtual void GotoFrame(int32_t Frame) = 0;
+  // Grows while the movie runs; stops growing (or drops) once it halted or
+  // started over.
+  virtual int32_t CurrentFrame() const = 0;
+  virtual void SetFocus() = 0;
+  // kCursorDefault, kCursorNone or kCursorArrow over the movie.
+  virtual void SetCursor(int32_t Value) = 0;
+
+  // kReadyStateComplete once the movie is completely loaded.
+  std::function<void(int32_t NewState)> OnReadyStateChange;
+  // The movie could not be loaded at all. Not raised by the controls this
+  // player was made for; ours reports it so that the show can move on.
   std::function<void(const std::string& Message)> OnError;
 };
 

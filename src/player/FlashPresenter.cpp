@@ -1,23 +1,105 @@
 #include "FlashPresenter.h"
 
-#include "media/ShockwaveFlash.h"
+#include <exception>
+
+#include "graphics/Placement.h"
 
 namespace kinora {
 
-void TFlashPresenter::BringUp() {
-  if (FFlash != nullptr && FFlash->isHidden()) FFlash->show();
+TFlashPresenter::TFlashPresenter(TFlashControl* Control, TVisual& Visual, TMediaFolders Folders,
+                                 TFlashSettings Settings, const TStage& Stage, TRandom& Random, TFlashHost& Host)
+    : FControl(Control),
+      FVisual(Visual),
+      FFolders(std::move(Folders)),
+      FSettings(Settings),
+      FStage(Stage),
+      FRandom(Random),
+      FHost(Host) {
+  if (FControl != nullptr) FControl->OnError = [this](const std::string&) { FlashError(); };
 }
 
-void TFlashPresenter::Start(const TItemRecord&, int32_t) { Failed(); }
+void TFlashPresenter::Forget() {
+  if (FControl != nullptr) Detach();
+  if (FControl != nullptr) FControl->OnError = nullptr;
+  FControl = nullptr;
+  FActive = false;
+}
+
+void TFlashPresenter::Detach() { FControl->OnReadyStateChange = nullptr; }
+
+void TFlashPresenter::BringUp() {
+  if (FControl != nullptr) FVisual.SetVisible(true);
+}
+
+void TFlashPresenter::Start(const TItemRecord& Item, int32_t /*Index*/) {
+  if (FControl == nullptr) return;
+  ShowFlashItem(Item);
+}
+
+void TFlashPresenter::ShowFlashItem(const TItemRecord& Item) {
+  const TScreenSize Area = FStage.Size();
+  TRect R = GetDisplayRect(Item.Width, Item.Height, FSettings.DisplaySize, Area);
+  if (FSettings.RandomPosition) RandomizeRect(R, Area, FRandom);
+  FVisual.SetBounds(R);
+  const TMediaSource Source = MediaSourceOf(Item, FFolders);
+  try {
+    FControl->SetFocus();
+    FControl->OnReadyStateChange = [this](int32_t NewState) { FlashReadyStateChange(NewState); };
+    if (FSettings.AllowMouse) FControl->SetCursor(kCursorArrow);
+    if (Source.Empty()) throw std::runtime_error("the item names no movie");
+    FActive = true;
+    FControl->SetMovie(Source);
+    FControl->Play();
+  } catch (const std::exception&) {
+    // The sequencer stays stopped on a movie that fails; passing it over
+    // after the usual pause keeps the show going.
+    FActive = false;
+    FControl->Stop();
+    Failed();
+  }
+}
+
+void TFlashPresenter::FlashReadyStateChange(int32_t NewState) {
+  if (NewState == kReadyStateComplete && FActive) FHost.ArmCheck();
+}
+
+void TFlashPresenter::TimerCheckTimer() {
+  if (FSettings.AutoFlip && FActive && FControl != nullptr) {
+    const int32_t Frame = FControl->CurrentFrame();
+    if (Frame <= FLastFlashFrame) {
+      FHost.DisarmCheck();
+      Detach();
+      FControl->Stop();
+      FActive = false;
+      FLastFlashFrame = 0;
+      Finished(kFlashPauseMs);
+    } else {
+      FLastFlashFrame = FControl->CurrentFrame();
+    }
+  }
+  FHost.BringToFront();
+}
+
+void TFlashPresenter::FlashError() {
+  if (!FActive) return;
+  FActive = false;
+  FHost.DisarmCheck();
+  Detach();
+  FControl->Stop();
+  Failed();
+}
 
 void TFlashPresenter::Stop() {
-  if (FFlash == nullptr) return;
-  FFlash->Stop();
-  FFlash->GotoFrame(0);
+  FActive = false;
+  if (FControl == nullptr) return;
+  FHost.DisarmCheck();
+  Detach();
+  FControl->Stop();
+  FControl->GotoFrame(0);
 }
 
 void TFlashPresenter::Hide() {
-  if (FFlash != nullptr) FFlash->hide();
+  if (FControl != nullptr) FVisual.SetVisible(false);
 }
 
 }  // namespace kinora

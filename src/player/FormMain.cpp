@@ -86,6 +86,8 @@ void TFormMain::CheckFlashEngine() {
     FFlash->SetMenu(false);
     FFlash->lower();
     FFlash->SetBackgroundColor(0);
+    // Without the mouse allowed, the pointer over the movie is the window's.
+    FFlash->SetMouseAllowed(FPackage.FlashAllowMouse != 0);
     return;
   }
   // Without the engine the run goes on without Flash when its library lies
@@ -140,7 +142,13 @@ void TFormMain::FormCreate() {
   const bool OwnsScreen = FStage.OwnsScreen();
   if (OwnsScreen) FDesktop.SetScreenSaverActive(false);
   CheckFlashEngine();
-  FFlashPresenter = std::make_unique<TFlashPresenter>(FFlash);
+  FFlashVisual.Reset(FFlash);
+  FFlashPresenter = std::make_unique<TFlashPresenter>(
+      FFlash, FFlashVisual, TMediaFolders{FContext.PackageFileName, FContext.ProgramFolder},
+      TFlashSettings{FPackage.FlashDisplaySize, FPackage.FlashRandomPosition != 0, FPackage.FlashAllowMouse != 0,
+                     FPackage.AutoFlip != 0},
+      FStage, GlobalRandom(), static_cast<TFlashHost&>(*this));
+  TimerCheck->OnTimer = [this] { FFlashPresenter->TimerCheckTimer(); };
   CreateClipControls();
   if (OwnsScreen) {
     FOwnsScreen = true;
@@ -203,7 +211,7 @@ void TFormMain::showEvent(QShowEvent* Event) {
 }
 
 void TFormMain::FormShow() {
-  if (FFlash != nullptr) FFlash->setCursor(FPackage.FlashAllowMouse != 0 ? Qt::ArrowCursor : Qt::BlankCursor);
+  if (FFlash != nullptr) FFlash->SetCursor(FPackage.FlashAllowMouse != 0 ? kCursorDefault : kCursorNone);
   SetupCaption();
   PaintBackground();
   FSequencer.Start();
@@ -386,5 +394,16 @@ void TFormMain::ArmMusic(uint32_t Ms) {
 }
 
 void TFormMain::DisarmMusic() { TimerMusic->SetEnabled(false); }
+
+void TFormMain::ArmCheck() { TimerCheck->SetEnabled(true); }
+
+void TFormMain::DisarmCheck() { TimerCheck->SetEnabled(false); }
+
+// A show in a host's window leaves the stacking of windows to the host.
+void TFormMain::BringToFront() {
+  if (FClosed || !FStage.OwnsScreen() || isActiveWindow()) return;
+  raise();
+  activateWindow();
+}
 
 }  // namespace kinora

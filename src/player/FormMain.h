@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "FlashPresenter.h"
 #include "InputRules.h"
 #include "MusicSequence.h"
 #include "Sequencer.h"
@@ -27,7 +28,6 @@
 namespace kinora {
 
 class TCaptionLabel;
-class TFlashPresenter;
 class TRealAudio;
 class TRealPresenter;
 class TVideoPresenter;
@@ -48,7 +48,7 @@ struct TPlayerContext {
   bool MediaPlayerAvailable = false;
 };
 
-class TFormMain : public QWidget, private TSequencerHost, private TMusicHost {
+class TFormMain : public QWidget, private TSequencerHost, private TMusicHost, private TFlashHost {
  public:
   // Runs FormCreate. Stage and Desktop must outlive the window.
   TFormMain(TPlayerContext Context, TStage& Stage, TDesktop& Desktop);
@@ -79,6 +79,7 @@ class TFormMain : public QWidget, private TSequencerHost, private TMusicHost {
   // True when creating the window asked the application to end.
   bool TerminateRequested() const { return FTerminateRequested; }
   TImagePresenter& Images() { return *FImages; }
+  TFlashPresenter& FlashPresenter() { return *FFlashPresenter; }
   const TSequencer& Sequencer() const { return FSequencer; }
   const TMusicSequence* Music() const { return FMusic.get(); }
 
@@ -100,6 +101,10 @@ class TFormMain : public QWidget, private TSequencerHost, private TMusicHost {
   // TMusicHost
   void ArmMusic(uint32_t Ms) override;
   void DisarmMusic() override;
+  // TFlashHost
+  void ArmCheck() override;
+  void DisarmCheck() override;
+  void BringToFront() override;
 
   void FormCreate();
   void CheckFlashEngine();
@@ -123,6 +128,7 @@ class TFormMain : public QWidget, private TSequencerHost, private TMusicHost {
   TSequencer FSequencer;
   std::unique_ptr<TImagePresenter> FImages;
   std::unique_ptr<TFlashPresenter> FFlashPresenter;
+  TWidgetVisual FFlashVisual;
   TWidgetVisual FPanelVisual;
   TWidgetVisual FRealVisual;
   std::unique_ptr<TVideoPresenter> FVideoPresenter;

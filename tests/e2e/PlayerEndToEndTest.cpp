@@ -165,23 +165,6 @@ TEST_F(PlayerEndToEnd, SystemScreenSaverIsHeldOffAndGivenBackEvenOnSigterm) {
   EXPECT_TRUE(WaitFor([&] { return X->ScreenSaverShowing(); }, 5000));
 }
 
-TEST_F(PlayerEndToEnd, AnimationItemsNeitherHaltNorStopTheShow) {
-  // The program's own animation engine answers the start-up's probe, so a
-  // show with animation items starts (without it, it would end with a
-  // message) and, as those items are not presented yet, moves past them.
-  fs::copy_file(fs::path(KINORA_SWF_FIXTURES) / "vector" / "sprite.swf", Scratch / "movie.swf");
-  const std::string Pic = JpegPicture("blue.jpg", "0x2040E0", 320, 240);
-  json S = Show(json::array({{{"Kind", 2}, {"Caption", ""}, {"Source", "movie.swf"}, {"Width", 160}, {"Height", 120}},
-                             {{"Kind", 1}, {"Caption", ""}, {"Source", Pic}, {"Width", 320}, {"Height", 240}}}));
-  S["ImageEnlargeFit"] = 1;
-  S["ImageInterval"] = 30;
-  Start(MakePackage(S), {kW / 2, kH / 2}, kBackRgb);
-  EXPECT_TRUE(WaitFor([&] { return Near(X->PixelAt(kW / 2, kH / 2), 0x2040E0); }, 10000));
-  EXPECT_EQ(X->MappedWindows(), 1);  // no message box
-  X->Xdotool({"key", "space"});
-  ExpectCleanEnd({kW / 2, kH / 2});
-}
-
 // The program reads no command line, and the toolkit is not handed it
 // either: options it knows would otherwise take the show off this display.
 TEST_F(PlayerEndToEnd, CommandLineIsIgnored) {

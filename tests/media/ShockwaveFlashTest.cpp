@@ -29,11 +29,13 @@ class ShockwaveFlash : public testing::Test {
   }
   // Counts the reports of each state.
   void Watch(TShockwaveFlash& Flash) {
-    Flash.OnReadyStateChange = [this](TShockwaveFlash&, int32_t State) { Reports.push_back(State); };
+    Flash.OnReadyStateChange = [this](int32_t State) { Reports.push_back(State); };
+    Flash.OnError = [this](const std::string& Message) { Errors.push_back(Message); };
   }
 
   test::TScratchFolder FFolder;
   std::vector<int32_t> Reports;
+  std::vector<std::string> Errors;
 };
 
 TEST_F(ShockwaveFlash, ReportsCompleteOnceThroughTheEventLoop) {
@@ -66,22 +68,61 @@ TEST_F(ShockwaveFlash, FilesThatCannotBeLoaded) {
     const char* Name;
     std::string Path;
     int32_t State;
+    size_t ErrorReports;
   } Cases[] = {
-      {"missing", FFolder / "none.swf", 0},
-      {"garbage", Write("garbage.swf", std::vector<uint8_t>(300, 0x5A)), 0},
-      {"empty", Write("empty.swf", {}), 0},
-      {"truncated", Write("truncated.swf", Truncated), 3},
+      {"missing", FFolder / "none.swf", 0, 1},
+      {"garbage", Write("garbage.swf", std::vector<uint8_t>(300, 0x5A)), 0, 1},
+      {"empty", Write("empty.swf", {}), 0, 1},
+      {"a folder", FFolder.Path(), 0, 1},
+      // Damaged after the header: it plays what could be read.
+      {"truncated", Write("truncated.swf", Truncated), 3, 0},
   };
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.Name);
     Reports.clear();
+    Errors.clear();
     TShockwaveFlash Flash;
     Watch(Flash);
     Flash.SetMovie(Case.Path);
+    EXPECT_TRUE(Errors.empty());  // not from inside SetMovie
     ProcessFor(100);
     EXPECT_TRUE(Reports.empty());
+    EXPECT_EQ(Errors.size(), Case.ErrorReports);
     EXPECT_NE(Flash.Error(), "");
     EXPECT_EQ(Flash.ReadyState(), Case.State);
+  }
+}
+
+// A package keeps its movies among other data: the control reads the
+// movie's own bytes where they lie.
+TEST_F(ShockwaveFlash, LoadsAMovieFromAStretchOfAFile) {
+  const std::vector<uint8_t> Movie = test::SquareMovie(9, 60);
+  std::vector<uint8_t> Package(1000, 0xEE);
+  Package.insert(Package.end(), Movie.begin(), Movie.end());
+  Package.resize(Package.size() + 500, 0xEE);
+  const std::string Path = Write("package.bin", Package);
+
+  TShockwaveFlash Flash;
+  Watch(Flash);
+  Flash.SetMovie(TMediaSource::Range(Path, 1000, Movie.size(), "square.swf"));
+  ProcessFor(100);
+  EXPECT_EQ(Reports, std::vector<int32_t>{4});
+  EXPECT_EQ(Flash.TotalFrames(), 9);
+  EXPECT_EQ(Flash.Movie(), "square.swf");
+
+  // A range that starts anywhere else is no movie; one past the end of the
+  // file, or a web address, cannot be loaded either.
+  for (const TMediaSource& Source : {TMediaSource::Range(Path, 999, Movie.size(), "off.swf"),
+                                     TMediaSource::Range(Path, Package.size() + 10, 100, "past.swf"),
+                                     TMediaSource::Address("http://127.0.0.1:9/movie.swf")}) {
+    SCOPED_TRACE(Source.Name + Source.Path);
+    Reports.clear();
+    Errors.clear();
+    Flash.SetMovie(Source);
+    ProcessFor(100);
+    EXPECT_TRUE(Reports.empty());
+    EXPECT_EQ(Errors.size(), 1u);
+    EXPECT_EQ(Flash.TotalFrames(), 0);
   }
 }
 

@@ -2,6 +2,7 @@
 // Clip controls that record what they are asked, one line a call, and whose
 // events the tests fire by hand as the media engine would.
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,39 @@ class TFakeRealControl : public TRealControl {
 
  private:
   void Say(const std::string& S) { FLog.push_back(S); }
+  TCallLog& FLog;
+};
+
+class TFakeFlashControl : public TFlashControl {
+ public:
+  explicit TFakeFlashControl(TCallLog& Log) : FLog(Log) {}
+  void SetMovie(const TMediaSource& S) override {
+    Say("movie " + Describe(S));
+    if (FailOnMovie) throw std::runtime_error("cannot load");
+    Frame = 0;
+  }
+  void Play() override { Say("play"); }
+  void Stop() override { Say("stop"); }
+  void GotoFrame(int32_t F) override {
+    Say("goto " + std::to_string(F));
+    Frame = F;
+  }
+  int32_t CurrentFrame() const override { return Frame; }
+  void SetFocus() override { Say("focus"); }
+  void SetCursor(int32_t V) override { Say("cursor " + std::to_string(V)); }
+
+  // The engine's side.
+  void Ready(int32_t State = kReadyStateComplete) {
+    if (OnReadyStateChange) OnReadyStateChange(State);
+  }
+  void Fail() {
+    if (OnError) OnError("cannot load");
+  }
+  int32_t Frame = 0;
+  bool FailOnMovie = false;
+
+ private:
+  void Say(const std::string& Line) { FLog.push_back(Line); }
   TCallLog& FLog;
 };
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "media/ShockwaveFlash.h"
+#include "media/SwfTestFile.h"
 #include "media/mpv/MediaPlayer.h"
 #include "media/mpv/RealAudio.h"
 #include "platform/Screen.h"
@@ -251,10 +252,36 @@ TEST_F(FormMainTest, TheAnimationControlExistsOnlyForShowsThatNeedIt) {
   EXPECT_FALSE(Form->FFlash->Menu());
   EXPECT_EQ(Form->FFlash->BackgroundColor(), 0);
   EXPECT_EQ(Form->FFlash->cursor().shape(), Qt::ArrowCursor);
-  // Animation items are not presented yet: the show moves past them.
+  // There is no such movie beside the program: the show moves past it.
   EXPECT_EQ(Captions(3), (std::vector<std::string>{"picture", "movie", "picture"}));
   Form->close();
   EXPECT_EQ(Form->FFlash, nullptr);
+}
+
+// A movie of four frames at 40 a second that halts at its last: placed at its
+// display size, shown, flipped at the first check after it halted, and the
+// control hidden again for the picture after it.
+TEST_F(FormMainTest, AHaltedMovieIsFlippedAndTheControlHiddenAfterIt) {
+  const std::vector<uint8_t> Bytes = test::SquareMovie(4, 40, {3});
+  std::ofstream(Folder / "movie.swf", std::ios::binary)
+      .write(reinterpret_cast<const char*>(Bytes.data()), static_cast<std::streamsize>(Bytes.size()));
+  Package.AutoFlip = 1;
+  Package.FlashDisplaySize = 2;  // half size
+  Add(ikImage, "picture", Picture("a.ppm", 9, 9, 9));
+  TItemRecord& Movie = Add(ikFlash, "movie", "movie.swf", kLocationProgramFolder);
+  Movie.Width = 100;
+  Movie.Height = 60;
+  Open(/*FlashAvailable=*/true);
+  ASSERT_NE(Form->FFlash, nullptr);
+  ASSERT_TRUE(ProcessUntil([&] { return Form->ItemIndex() == 1 && Form->FFlash->isVisible(); }));
+  EXPECT_EQ(Form->FFlash->geometry(), QRect((kW - 50) / 2, (kH - 30) / 2, 50, 30));
+  EXPECT_TRUE(Form->TimerCheck->OnTimer != nullptr);
+  ASSERT_TRUE(ProcessUntil([&] { return Form->ItemIndex() == 0; }, 5000)) << "the halted movie was not flipped";
+  EXPECT_FALSE(Form->TimerCheck->Enabled());
+  EXPECT_EQ(Form->FlashPresenter().LastFlashFrame(), 0);
+  ASSERT_TRUE(ProcessUntil([&] { return !Form->FFlash->isVisible(); }));
+  EXPECT_EQ(Form->FFlash->CurrentFrame(), 0);
+  Form->close();
 }
 
 TEST_F(FormMainTest, AShowInAHostsWindowLeavesTheDesktopAndTheInputToTheHost) {
