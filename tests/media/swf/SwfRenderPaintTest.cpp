@@ -4,6 +4,7 @@
 #include <QImage>
 
 #include "SwfRenderFixtures.h"
+#include "media/swf/SwfBrushes.h"
 
 namespace kinora::swf {
 namespace {
@@ -45,6 +46,43 @@ TEST(SwfRenderPaint, ColourTransforms) {
     DefineShape(*Movie, 1, {RectLayer(0, 0, 50, 50, SolidFill(255, 0, 0))});
     ExpectPixels(Draw(Movie, 100, 100), {{25, 25, Case.Expected}, {75, 75, kWhite}});
   }
+}
+
+struct TFixedCase {
+  const char* Name;
+  TSwfColorTransform Inner, Outer;  // Outer identity: Inner alone is applied
+  TSwfColor Color, Expected;
+};
+
+TEST(SwfRenderPaint, ColourTransformsTruncateLikeThePlayer) {
+  // Worked by hand in 8.8 fixed point: (channel * n) >> 8 + add, clamped;
+  // nesting multiplies n by n and scales the inner add the same way.
+  const TSwfColorTransform None;
+  // clang-format off
+  const std::vector<TFixedCase> Cases = {
+      {"half of 255 is 127", Cx(0.5, 0.5, 0.5, 0.5, 0, 0, 0), None, {255, 255, 255, 255}, {127, 127, 127, 127}},
+      {"three quarters of 101 is 75", Cx(0.75, 1, 1, 1, 0, 0, 0), None, {101, 9, 9, 255}, {75, 9, 9, 255}},
+      {"1/256 of 255 is 0", Cx(1.0 / 256, 1, 1, 1, 0, 0, 0), None, {255, 0, 0, 255}, {0, 0, 0, 255}},
+      {"negative products round down", Cx(-0.5, 1, 1, 1, 10, 0, 0), None, {3, 0, 0, 255}, {8, 0, 0, 255}},
+      {"adds clamp at both ends", Cx(1, 1, 1, 1, 100, -20, 0), None, {200, 10, 0, 255}, {255, 0, 0, 255}},
+      {"nested multipliers keep 8 bits", Cx(129.0 / 256, 1, 1, 1, 0, 0, 0), Cx(0.5, 1, 1, 1, 0, 0, 0),
+       {255, 0, 0, 255}, {63, 0, 0, 255}},
+      {"the inner add scaled by the outer multiplier", Cx(1, 1, 1, 1, 101, -3, 0), Cx(0.75, 0.75, 1, 1, 3, 0, 0),
+       {0, 100, 0, 255}, {78, 72, 0, 255}},
+  };
+  // clang-format on
+  for (const TFixedCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    EXPECT_EQ(Apply(Concat(Case.Inner, Case.Outer), Case.Color), Case.Expected);
+  }
+}
+
+TEST(SwfRenderPaint, FlatAreasTakeTheTruncatedColour) {
+  // Half of red is 127 in the player; no tolerance, the square's inside is
+  // one flat colour.
+  auto Movie = MovieOf({Frame({Coloured(Place(1, 1), Cx(0.5, 1, 1, 1, 0, 0, 0))})});
+  DefineShape(*Movie, 1, {RectLayer(0, 0, 50, 50, SolidFill(255, 0, 0))});
+  ExpectPixels(Draw(Movie, 100, 100), {{25, 25, qRgb(127, 0, 0)}, {10, 40, qRgb(127, 0, 0)}}, 0);
 }
 
 TSwfFillStyle Gradient(TSwfFillKind Kind, uint8_t Spread, const TSwfMatrix& Matrix, double Focal = 0) {
@@ -97,6 +135,17 @@ TEST(SwfRenderPaint, GradientColoursFollowTheColourTransform) {
       *Movie, 1,
       {RectLayer(0, 0, 100, 100, Gradient(TSwfFillKind::LinearGradient, 0, Scale(2000.0 / 32768, 1, 1000, 0)))});
   ExpectPixels(Draw(Movie, 100, 100), {{1, 50, kBlue}, {98, 50, kBlue}});
+}
+
+TEST(SwfRenderPaint, GradientsTakeNestedColourTransforms) {
+  // Red to blue; the shape adds 101 green, the sprite around it halves red
+  // and green: the red end becomes (127, 50, 0), the blue end (0, 50, 255).
+  auto Movie = MovieOf({Frame({Coloured(Place(1, 10), Cx(0.5, 0.5, 1, 1, 0, 0, 0))})});
+  DefineSprite(*Movie, 10, {Frame({Coloured(Place(1, 1), Cx(1, 1, 1, 1, 0, 101, 0))})});
+  DefineShape(
+      *Movie, 1,
+      {RectLayer(0, 0, 100, 100, Gradient(TSwfFillKind::LinearGradient, 0, Scale(1000.0 / 32768, 1, 1000, 0)))});
+  ExpectPixels(Draw(Movie, 100, 100), {{2, 50, qRgb(127, 50, 0)}, {97, 50, qRgb(0, 50, 255)}}, 1);
 }
 
 struct TBitmapCase {
