@@ -1,0 +1,516 @@
+#include "SwfSpanFill.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+namespace kinora::swf {
+
+namespace {
+
+constexpr double kGradientHalf = 16384;  // twips from the gradient square's centre to its edge
+constexpr int32_t kTableSize = 256;      // colours of a gradient ramp, one per ratio
+
+// ---------------------------------------------------------------------------
+// Colour transforms.
+//
+// The movie format's player works in integers: a multiplier is n/256 (8.8
+// fixed point, as the file stores it) and a channel becomes
+// clamp(((c * n) >> 8) + add), the product truncated toward minus infinity.
+// The same arithmetic as ApplyColorTransform (SwfColorTransform.h), done
+// here on whole tables of channel values. The transform works on straight
+// colours; premultiplying comes after it.
+
+int64_t FixedMultiplier(double Mul) {
+  if (!std::isfinite(Mul)) return 0;
+  return std::llround(std::clamp(Mul, -32768.0, 32767.0) * 256);
+}
+
+uint8_t TransformChannel(uint8_t Value, int64_t Mul, int32_t Add) {
+  const int64_t V = ((static_cast<int64_t>(Value) * Mul) >> 8) + Add;
+  return static_cast<uint8_t>(std::clamp<int64_t>(V, 0, 255));
+}
+
+// c * a / 255, rounded to nearest, exact for all 8-bit c and a.
+inline uint32_t MulDiv255(uint32_t C, uint32_t A) {
+  const uint32_t T = C * A + 128;
+  return (T + (T >> 8)) >> 8;
+}
+
+inline uint32_t Premultiply(uint32_t R, uint32_t G, uint32_t B, uint32_t A) {
+  return A << 24 | MulDiv255(R, A) << 16 | MulDiv255(G, A) << 8 | MulDiv255(B, A);
+}
+
+// Straight 0..255 from a premultiplied channel and its alpha (A > 0):
+// round(C * 255 / A) through a reciprocal in 16.16.
+struct TUnpremultiplyTable {
+  std::array<uint32_t, 256> Reciprocal{};
+  TUnpremultiplyTable() {
+    for (uint32_t A = 1; A < 256; ++A) Reciprocal[A] = (255u * 65536u + A / 2) / A;
+  }
+};
+const TUnpremultiplyTable kUnpremultiply;
+
+inline uint32_t Unpremultiply(uint32_t C, uint32_t A) {
+  return std::min<uint32_t>(255, (C * kUnpremultiply.Reciprocal[A] + 0x8000) >> 16);
+}
+
+// A colour transform as four 256-entry tables of straight channels, with the
+// cases that need no per-pixel work told apart.
+class TColorMap {
+ public:
+  enum TKind : uint8_t { Identity, AlphaScale, General };
+
+  explicit TColorMap(const TSwfColorTransform& Cx) {
+    const int64_t Mul[4] = {FixedMultiplier(Cx.RMul), FixedMultiplier(Cx.GMul), FixedMultiplier(Cx.BMul),
+                            FixedMultiplier(Cx.AMul)};
+    const int32_t Add[4] = {Cx.RAdd, Cx.GAdd, Cx.BAdd, Cx.AAdd};
+    for (int Channel = 0; Channel < 4; ++Channel)
+      for (uint32_t V = 0; V < 256; ++V)
+        FTables[Channel][V] = TransformChannel(static_cast<uint8_t>(V), Mul[Channel], Add[Channel]);
+    const bool ColoursKept =
+        Mul[0] == 256 && Mul[1] == 256 && Mul[2] == 256 && Add[0] == 0 && Add[1] == 0 && Add[2] == 0;
+    if (ColoursKept && Mul[3] == 256 && Add[3] == 0)
+      FKind = Identity;
+    else if (ColoursKept && Add[3] == 0 && Mul[3] >= 0 && Mul[3] < 256)
+      FKind = AlphaScale;
+    else
+      FKind = General;
+    FAlphaMul = static_cast<uint32_t>(std::max<int64_t>(Mul[3], 0));
+  }
+
+  TKind Kind() const { return FKind; }
+
+  TSwfColor Apply(const TSwfColor& C) const {
+    return {FTables[0][C.R], FTables[1][C.G], FTables[2][C.B], FTables[3][C.A]};
+  }
+
+  uint32_t Premultiplied(const TSwfColor& Color) const {
+    const TSwfColor C = Apply(Color);
+    return Premultiply(C.R, C.G, C.B, C.A);
+  }
+
+  // Every premultiplied pixel of a run through the transform. A fade scales
+  // the premultiplied channels as they are: its alpha is exactly the
+  // player's, its colours within one level of unpremultiplying, fading and
+  // premultiplying again, at a fraction of the cost.
+  void ApplyPremultiplied(uint32_t* Pixels, int32_t Count) const {
+    switch (FKind) {
+      case Identity: return;
+      case AlphaScale: {
+        const uint32_t M = FAlphaMul;
+        for (int32_t I = 0; I < Count; ++I) {
+          const uint32_t P = Pixels[I];
+          Pixels[I] = ((P >> 24) * M >> 8) << 24 | (((P >> 16) & 0xFF) * M >> 8) << 16 |
+                      (((P >> 8) & 0xFF) * M >> 8) << 8 | ((P & 0xFF) * M >> 8);
+        }
+        return;
+      }
+      case General:
+        for (int32_t I = 0; I < Count; ++I) {
+          const uint32_t P = Pixels[I];
+          const uint32_t A = P >> 24;
+          uint32_t R = 0, G = 0, B = 0;
+          if (A != 0) {
+            R = Unpremultiply((P >> 16) & 0xFF, A);
+            G = Unpremultiply((P >> 8) & 0xFF, A);
+            B = Unpremultiply(P & 0xFF, A);
+          }
+          Pixels[I] = Premultiply(FTables[0][R], FTables[1][G], FTables[2][B], FTables[3][A]);
+        }
+        return;
+    }
+  }
+
+ private:
+  std::array<std::array<uint8_t, 256>, 4> FTables{};
+  TKind FKind = Identity;
+  uint32_t FAlphaMul = 256;  // n/256, AlphaScale only
+};
+
+// ---------------------------------------------------------------------------
+// Matrices.
+
+// Inner first, then Outer.
+TSwfMatrix Compose(const TSwfMatrix& Inner, const TSwfMatrix& Outer) {
+  TSwfMatrix R;
+  R.ScaleX = Outer.ScaleX * Inner.ScaleX + Outer.RotateSkew1 * Inner.RotateSkew0;
+  R.RotateSkew1 = Outer.ScaleX * Inner.RotateSkew1 + Outer.RotateSkew1 * Inner.ScaleY;
+  R.TranslateX = Outer.ScaleX * Inner.TranslateX + Outer.RotateSkew1 * Inner.TranslateY + Outer.TranslateX;
+  R.RotateSkew0 = Outer.RotateSkew0 * Inner.ScaleX + Outer.ScaleY * Inner.RotateSkew0;
+  R.ScaleY = Outer.RotateSkew0 * Inner.RotateSkew1 + Outer.ScaleY * Inner.ScaleY;
+  R.TranslateY = Outer.RotateSkew0 * Inner.TranslateX + Outer.ScaleY * Inner.TranslateY + Outer.TranslateY;
+  return R;
+}
+
+bool Invert(const TSwfMatrix& M, TSwfMatrix& Out) {
+  const double Det = M.ScaleX * M.ScaleY - M.RotateSkew0 * M.RotateSkew1;
+  if (!std::isfinite(Det) || Det == 0) return false;
+  TSwfMatrix R;
+  R.ScaleX = M.ScaleY / Det;
+  R.RotateSkew1 = -M.RotateSkew1 / Det;
+  R.RotateSkew0 = -M.RotateSkew0 / Det;
+  R.ScaleY = M.ScaleX / Det;
+  R.TranslateX = -(R.ScaleX * M.TranslateX + R.RotateSkew1 * M.TranslateY);
+  R.TranslateY = -(R.RotateSkew0 * M.TranslateX + R.ScaleY * M.TranslateY);
+  const double All[] = {R.ScaleX, R.RotateSkew0, R.RotateSkew1, R.ScaleY, R.TranslateX, R.TranslateY};
+  if (!std::all_of(std::begin(All), std::end(All), [](double V) { return std::isfinite(V); })) return false;
+  Out = R;
+  return true;
+}
+
+// Where the centres of row Y's device pixels land through M. Each column is
+// placed from the row's start rather than by adding up steps, so a pixel
+// gets the same colour however the rasterizer cuts the row into runs.
+struct TRowWalk {
+  double U0, V0, DU, DV;  // column 0, and one column to the right
+  double U(int32_t Column) const { return U0 + Column * DU; }
+  double V(int32_t Column) const { return V0 + Column * DV; }
+};
+
+TRowWalk WalkRow(const TSwfMatrix& M, int32_t Y) {
+  const double PY = Y + 0.5;
+  return {M.ScaleX * 0.5 + M.RotateSkew1 * PY + M.TranslateX, M.RotateSkew0 * 0.5 + M.ScaleY * PY + M.TranslateY,
+          M.ScaleX, M.RotateSkew0};
+}
+
+// ---------------------------------------------------------------------------
+// Solid colours.
+
+class TSolidFiller final : public TSpanFiller {
+ public:
+  explicit TSolidFiller(uint32_t Colour) : FColour(Colour) {}
+  void Fill(int32_t, int32_t, int32_t Count, uint32_t* Out) const override { std::fill_n(Out, Count, FColour); }
+  bool Uniform(uint32_t& Colour) const override {
+    Colour = FColour;
+    return true;
+  }
+
+ private:
+  uint32_t FColour;
+};
+
+// ---------------------------------------------------------------------------
+// Gradients.
+//
+// A gradient is a ramp of 256 premultiplied colours, one per ratio, built once
+// per filler; every pixel only finds its position t (0 at ratio 0, 1 at ratio
+// 255) and reads the ramp at round(t * 255) after the spread mode has brought
+// t into 0..1.
+
+// sRGB's transfer curve, for gradients interpolated in linear light.
+double DecodeSrgb(double V) { return V <= 0.04045 ? V / 12.92 : std::pow((V + 0.055) / 1.055, 2.4); }
+double EncodeSrgb(double V) { return V <= 0.0031308 ? V * 12.92 : 1.055 * std::pow(V, 1 / 2.4) - 0.055; }
+
+uint8_t ToByte(double V) { return static_cast<uint8_t>(std::clamp(std::lround(V), 0L, 255L)); }
+
+// The ramp as the player builds it: stops sorted by ratio (those given with
+// the same ratio keep their order and make a hard step, the later one taking
+// the ratio itself), the first stop's colour before it and the last one's
+// after it. Straight colours are interpolated (alpha always linearly, the
+// colour channels in linear light for interpolation mode 1), and the colour
+// transform goes on each resulting colour, not on the stops: interpolating
+// first keeps what the transform clamps out of the blend.
+std::array<uint32_t, kTableSize> BuildRamp(const TSwfGradient& Gradient, const TColorMap& Map) {
+  std::vector<TSwfGradientStop> Stops = Gradient.Stops;
+  std::stable_sort(Stops.begin(), Stops.end(),
+                   [](const TSwfGradientStop& A, const TSwfGradientStop& B) { return A.Ratio < B.Ratio; });
+  const bool LinearLight = Gradient.InterpolationMode == 1;
+  std::array<uint32_t, kTableSize> Ramp{};
+  size_t Next = 0;  // the first stop past the entry
+  for (int32_t I = 0; I < kTableSize; ++I) {
+    while (Next < Stops.size() && Stops[Next].Ratio <= I) ++Next;
+    TSwfColor C;
+    if (Next == 0) {
+      C = Stops.front().Color;
+    } else if (Next == Stops.size()) {
+      C = Stops.back().Color;
+    } else {
+      const TSwfGradientStop& Lo = Stops[Next - 1];
+      const TSwfGradientStop& Hi = Stops[Next];
+      const double F = static_cast<double>(I - Lo.Ratio) / (Hi.Ratio - Lo.Ratio);
+      const auto Mix = [&](uint8_t A, uint8_t B) {
+        if (!LinearLight) return ToByte(A + (B - A) * F);
+        const double L = DecodeSrgb(A / 255.0) * (1 - F) + DecodeSrgb(B / 255.0) * F;
+        return ToByte(EncodeSrgb(L) * 255);
+      };
+      C = {Mix(Lo.Color.R, Hi.Color.R), Mix(Lo.Color.G, Hi.Color.G), Mix(Lo.Color.B, Hi.Color.B),
+           ToByte(Lo.Color.A + (Hi.Color.A - Lo.Color.A) * F)};
+    }
+    Ramp[I] = Map.Premultiplied(C);
+  }
+  return Ramp;
+}
+
+enum class TGradientShape : uint8_t { Linear, Radial, Focal };
+
+// Positions far outside the ramp only need their spread; bounding them keeps
+// the integer conversions below defined.
+constexpr double kFarPosition = 1 << 24;
+
+inline int32_t PadIndex(double T) {
+  if (!(T > 0)) return 0;
+  if (T >= 1) return kTableSize - 1;
+  return static_cast<int32_t>(T * (kTableSize - 1) + 0.5);
+}
+
+inline int32_t RepeatIndex(double T) {
+  T = std::clamp(T, -kFarPosition, kFarPosition);
+  if (!(T == T)) T = 0;
+  const double Whole = static_cast<double>(static_cast<int64_t>(T) - (T < 0 ? 1 : 0));
+  // round() of a fraction just under 1 reaches the last entry, not the first.
+  return static_cast<int32_t>((T - Whole) * (kTableSize - 1) + 0.5);
+}
+
+inline int32_t ReflectIndex(double T) {
+  T = std::abs(std::clamp(T, -kFarPosition, kFarPosition));
+  if (!(T == T)) T = 0;
+  const int64_t Whole = static_cast<int64_t>(T);
+  double F = T - static_cast<double>(Whole);
+  if (Whole & 1) F = 1 - F;
+  return static_cast<int32_t>(F * (kTableSize - 1) + 0.5);
+}
+
+template <uint8_t Spread>
+inline int32_t SpreadIndex(double T) {
+  if constexpr (Spread == 1) return ReflectIndex(T);
+  if constexpr (Spread == 2) return RepeatIndex(T);
+  return PadIndex(T);
+}
+
+class TGradientFiller final : public TSpanFiller {
+ public:
+  // ToUnit maps device pixels to the gradient square scaled to -1..1.
+  TGradientFiller(TGradientShape Shape, const TSwfGradient& Gradient, const TSwfMatrix& ToUnit, const TColorMap& Map)
+      : FShape(Shape), FSpread(Gradient.SpreadMode <= 2 ? Gradient.SpreadMode : 0), FToUnit(ToUnit) {
+    FRamp = BuildRamp(Gradient, Map);
+    FUniform = std::all_of(FRamp.begin(), FRamp.end(), [&](uint32_t C) { return C == FRamp[0]; });
+    // The focus stays inside the circle: on it, the positions beyond it
+    // would have no crossing with the circle at all.
+    FFocus = Shape == TGradientShape::Focal ? std::clamp(Gradient.FocalPoint, -0.998, 0.998) : 0;
+  }
+
+  void Fill(int32_t X, int32_t Y, int32_t Count, uint32_t* Out) const override {
+    switch (FSpread) {
+      case 1: return FillSpread<1>(X, Y, Count, Out);
+      case 2: return FillSpread<2>(X, Y, Count, Out);
+      default: return FillSpread<0>(X, Y, Count, Out);
+    }
+  }
+
+  bool Uniform(uint32_t& Colour) const override {
+    Colour = FRamp[0];
+    return FUniform;
+  }
+
+ private:
+  template <uint8_t Spread>
+  void FillSpread(int32_t X, int32_t Y, int32_t Count, uint32_t* Out) const {
+    const TRowWalk W = WalkRow(FToUnit, Y);
+    const uint32_t* Ramp = FRamp.data();
+    switch (FShape) {
+      case TGradientShape::Linear: {
+        // Along the gradient's x axis, -1..1 becoming 0..1.
+        const double T0 = (W.U0 + 1) * 0.5, DT = W.DU * 0.5;
+        for (int32_t I = 0; I < Count; ++I) Out[I] = Ramp[SpreadIndex<Spread>(T0 + (X + I) * DT)];
+        return;
+      }
+      case TGradientShape::Radial:
+        for (int32_t I = 0; I < Count; ++I) {
+          const double U = W.U(X + I), V = W.V(X + I);
+          Out[I] = Ramp[SpreadIndex<Spread>(std::sqrt(U * U + V * V))];
+        }
+        return;
+      case TGradientShape::Focal:
+        for (int32_t I = 0; I < Count; ++I) Out[I] = Ramp[SpreadIndex<Spread>(FocalPosition(W.U(X + I), W.V(X + I)))];
+        return;
+    }
+  }
+
+  // With the focus F = (f, 0) inside the unit circle, P's position is
+  // |FP| / |FQ|, Q where the ray from F through P leaves the circle.
+  // Q = F + s (P - F) with |Q| = 1 gives s^2 |D|^2 + 2 s (F.D) + f^2 - 1 = 0
+  // for D = P - F; the position is 1 / s for the positive root:
+  //   t = (F.D + sqrt((F.D)^2 + |D|^2 (1 - f^2))) / (1 - f^2)
+  //     = |D|^2 / (sqrt((F.D)^2 + |D|^2 (1 - f^2)) - F.D),
+  // the first form where F.D >= 0 and the second where it is negative, so
+  // neither subtracts nearly equal values.
+  double FocalPosition(double U, double V) const {
+    const double DX = U - FFocus;
+    const double A = DX * DX + V * V;
+    const double B = FFocus * DX;
+    const double K = 1 - FFocus * FFocus;
+    const double Root = std::sqrt(B * B + A * K);
+    if (B >= 0) return (B + Root) / K;
+    return A / (Root - B);
+  }
+
+  TGradientShape FShape;
+  uint8_t FSpread;
+  TSwfMatrix FToUnit;
+  double FFocus = 0;
+  bool FUniform = false;
+  std::array<uint32_t, kTableSize> FRamp{};
+};
+
+// ---------------------------------------------------------------------------
+// Bitmaps.
+//
+// Bitmap coordinates have one unit per bitmap pixel, pixel (i, j) covering
+// [i, i + 1) x [j, j + 1). Nearest sampling takes the pixel the device
+// pixel's centre falls in; bilinear sampling blends the four pixels whose
+// centres surround it, on premultiplied colours so that transparent pixels
+// do not darken their neighbours. A repeating fill wraps around the bitmap;
+// a clipped one clamps to it, so its outermost pixels stretch outward
+// wherever the shape reaches beyond the bitmap.
+
+// Blends two premultiplied pixels, W of 256 taken from Q.
+inline uint32_t Lerp(uint32_t P, uint32_t Q, uint32_t W) {
+  const uint32_t RB = ((P & 0x00FF00FFu) * (256 - W) + (Q & 0x00FF00FFu) * W) >> 8;
+  const uint32_t AG = (((P >> 8) & 0x00FF00FFu) * (256 - W) + ((Q >> 8) & 0x00FF00FFu) * W) >> 8;
+  return (AG & 0x00FF00FFu) << 8 | (RB & 0x00FF00FFu);
+}
+
+// Floor of a value already bounded to the int32 range.
+inline int32_t FloorInt(double V) {
+  const auto I = static_cast<int32_t>(V);
+  return I - (V < I ? 1 : 0);
+}
+
+// V wrapped into [0, Size).
+inline double Wrap(double V, double Size, double InvSize) {
+  V -= Size * std::floor(V * InvSize);
+  return V >= 0 && V < Size ? V : 0;  // rounding at the ends, or no number at all
+}
+
+class TBitmapFiller final : public TSpanFiller {
+ public:
+  TBitmapFiller(const TSwfBitmap& Bitmap, const TSwfMatrix& ToBitmap, bool Clipped, bool Smoothed,
+                const TSwfColorTransform& Cx)
+      : FPixels(Bitmap.Pixels.data()),
+        FWidth(Bitmap.Width),
+        FHeight(Bitmap.Height),
+        FToBitmap(ToBitmap),
+        FClipped(Clipped),
+        FSmoothed(Smoothed),
+        FMap(Cx) {}
+
+  void Fill(int32_t X, int32_t Y, int32_t Count, uint32_t* Out) const override {
+    if (FClipped)
+      FSmoothed ? FillSampled<true, true>(X, Y, Count, Out) : FillSampled<true, false>(X, Y, Count, Out);
+    else
+      FSmoothed ? FillSampled<false, true>(X, Y, Count, Out) : FillSampled<false, false>(X, Y, Count, Out);
+    FMap.ApplyPremultiplied(Out, Count);
+  }
+
+ private:
+  template <bool Clipped, bool Smoothed>
+  void FillSampled(int32_t X, int32_t Y, int32_t Count, uint32_t* Out) const {
+    const TRowWalk Walk = WalkRow(FToBitmap, Y);
+    const double W = FWidth, H = FHeight, InvW = 1 / W, InvH = 1 / H;
+    for (int32_t I = 0; I < Count; ++I) {
+      const double U = Walk.U(X + I), V = Walk.V(X + I);
+      if constexpr (!Smoothed) {
+        int32_t PX, PY;
+        if constexpr (Clipped) {
+          PX = U >= 0 ? (U < W ? static_cast<int32_t>(U) : FWidth - 1) : 0;
+          PY = V >= 0 ? (V < H ? static_cast<int32_t>(V) : FHeight - 1) : 0;
+        } else {
+          PX = std::min(static_cast<int32_t>(Wrap(U, W, InvW)), FWidth - 1);
+          PY = std::min(static_cast<int32_t>(Wrap(V, H, InvH)), FHeight - 1);
+        }
+        Out[I] = FPixels[static_cast<size_t>(PY) * static_cast<size_t>(FWidth) + static_cast<size_t>(PX)];
+      } else {
+        // Pixel centres sit at i + 0.5.
+        double SX = U - 0.5, SY = V - 0.5;
+        int32_t X0, Y0, X1, Y1;
+        if constexpr (Clipped) {
+          SX = std::clamp(SX, 0.0, W - 1);
+          SY = std::clamp(SY, 0.0, H - 1);
+          if (!(SX == SX)) SX = 0;
+          if (!(SY == SY)) SY = 0;
+          X0 = FloorInt(SX), Y0 = FloorInt(SY);
+          X1 = std::min(X0 + 1, FWidth - 1), Y1 = std::min(Y0 + 1, FHeight - 1);
+        } else {
+          SX = Wrap(SX, W, InvW), SY = Wrap(SY, H, InvH);
+          X0 = std::min(FloorInt(SX), FWidth - 1), Y0 = std::min(FloorInt(SY), FHeight - 1);
+          X1 = X0 + 1 == FWidth ? 0 : X0 + 1, Y1 = Y0 + 1 == FHeight ? 0 : Y0 + 1;
+        }
+        const auto FX = static_cast<uint32_t>((SX - X0) * 256), FY = static_cast<uint32_t>((SY - Y0) * 256);
+        const uint32_t* Row0 = FPixels + static_cast<size_t>(Y0) * static_cast<size_t>(FWidth);
+        const uint32_t* Row1 = FPixels + static_cast<size_t>(Y1) * static_cast<size_t>(FWidth);
+        Out[I] = Lerp(Lerp(Row0[X0], Row0[X1], FX), Lerp(Row1[X0], Row1[X1], FX), FY);
+      }
+    }
+  }
+
+  const uint32_t* FPixels;  // the bitmap's own, premultiplied: the bitmap outlives the filler
+  int32_t FWidth, FHeight;
+  TSwfMatrix FToBitmap;
+  bool FClipped, FSmoothed;
+  TColorMap FMap;
+};
+
+bool IsBitmapKind(TSwfFillKind Kind) {
+  return static_cast<uint8_t>(Kind) >= 0x40 && static_cast<uint8_t>(Kind) <= 0x43;
+}
+
+std::unique_ptr<TSpanFiller> MakeBitmapFiller(const TSwfFillStyle& Style, const TSwfMatrix& ToDevice,
+                                              const TSwfColorTransform& Cx, TSwfQuality Quality,
+                                              const TBitmapLookup& Bitmaps) {
+  const TSwfBitmap* Bitmap = Bitmaps ? Bitmaps(Style.BitmapId) : nullptr;
+  if (Bitmap == nullptr || Bitmap->Width <= 0 || Bitmap->Height <= 0) return nullptr;
+  const auto Pixels = static_cast<uint64_t>(Bitmap->Width) * static_cast<uint64_t>(Bitmap->Height);
+  if (Bitmap->Pixels.size() < Pixels) return nullptr;
+  TSwfMatrix ToBitmap;
+  if (!Invert(Compose(Style.Matrix, ToDevice), ToBitmap)) return nullptr;
+  const bool Clipped =
+      Style.Kind == TSwfFillKind::ClippedBitmap || Style.Kind == TSwfFillKind::NonSmoothedClippedBitmap;
+  // The non-smoothed kinds stay sharp at every quality; the others are
+  // smoothed from high quality on.
+  const bool SmoothedKind = Style.Kind == TSwfFillKind::RepeatingBitmap || Style.Kind == TSwfFillKind::ClippedBitmap;
+  const bool Smoothed = SmoothedKind && (Quality == TSwfQuality::High || Quality == TSwfQuality::Best);
+  return std::make_unique<TBitmapFiller>(*Bitmap, ToBitmap, Clipped, Smoothed, Cx);
+}
+
+std::unique_ptr<TSpanFiller> MakeGradientFiller(const TSwfFillStyle& Style, const TSwfMatrix& ToDevice,
+                                                const TSwfColorTransform& Cx) {
+  if (Style.Gradient.Stops.empty()) return nullptr;
+  // Device pixels to the gradient square, then the square to -1..1.
+  TSwfMatrix ToSquare;
+  if (!Invert(Compose(Style.Matrix, ToDevice), ToSquare)) return nullptr;
+  TSwfMatrix Unit;
+  Unit.ScaleX = Unit.ScaleY = 1 / kGradientHalf;
+  const TSwfMatrix ToUnit = Compose(ToSquare, Unit);
+  TGradientShape Shape = TGradientShape::Linear;
+  if (Style.Kind == TSwfFillKind::RadialGradient) Shape = TGradientShape::Radial;
+  if (Style.Kind == TSwfFillKind::FocalGradient) Shape = TGradientShape::Focal;
+  return std::make_unique<TGradientFiller>(Shape, Style.Gradient, ToUnit, TColorMap(Cx));
+}
+
+}  // namespace
+
+std::unique_ptr<TSpanFiller> MakeSpanFiller(const TSwfFillStyle& Style, const TSwfMatrix& ToDevice,
+                                            const TSwfColorTransform& Cx, TSwfQuality Quality,
+                                            const TBitmapLookup& Bitmaps) {
+  switch (Style.Kind) {
+    case TSwfFillKind::Solid: return std::make_unique<TSolidFiller>(PremultipliedColor(Style.Color, Cx));
+    case TSwfFillKind::LinearGradient:
+    case TSwfFillKind::RadialGradient:
+    case TSwfFillKind::FocalGradient: return MakeGradientFiller(Style, ToDevice, Cx);
+    default:
+      if (IsBitmapKind(Style.Kind)) return MakeBitmapFiller(Style, ToDevice, Cx, Quality, Bitmaps);
+      return nullptr;
+  }
+}
+
+uint32_t PremultipliedColor(const TSwfColor& Color, const TSwfColorTransform& Cx) {
+  const TSwfColor C = {TransformChannel(Color.R, FixedMultiplier(Cx.RMul), Cx.RAdd),
+                       TransformChannel(Color.G, FixedMultiplier(Cx.GMul), Cx.GAdd),
+                       TransformChannel(Color.B, FixedMultiplier(Cx.BMul), Cx.BAdd),
+                       TransformChannel(Color.A, FixedMultiplier(Cx.AMul), Cx.AAdd)};
+  return Premultiply(C.R, C.G, C.B, C.A);
+}
+
+}  // namespace kinora::swf
