@@ -10,7 +10,9 @@
 #include <cctype>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <algorithm>
@@ -36,7 +38,7 @@ const char* const kUsage =
     "                                [--direction D] [--picture FILE --picture-mode PM] -o OUT.png\n"
     "       kinora-render compose --size WxH [--fit] [--tile] [--random --seed K]\n"
     "                             [--background BG.png] FILE -o OUT.png\n"
-    "       kinora-render swf FILE --frame N [--size WxH] -o OUT.png\n"
+    "       kinora-render swf FILE --frame N [--size WxH] [--quality Q] -o OUT.png\n"
     "  N   transition style, 0..127        P   progress in percent, 0..100\n"
     "  S   step of the style, 1..100       K   random seed, 0..2147483647\n"
     "  WxH size in pixels                  C   colour 0x00BBGGRR (decimal or 0x hexadecimal)\n"
@@ -44,6 +46,7 @@ const char* const kUsage =
     "  D   gradient direction: 0 left to right, 1 right to left, 2 top to bottom, 3 bottom to top\n"
     "  PM  picture mode: 0 stretched, 1 fitted, 2 tiled\n"
     "  N (swf) frame counted from 0\n"
+    "  Q   (swf) low (no antialiasing), medium, high or best; the movie's own by default\n"
     "  OUT is written in the format its extension names: .png, .jpg or .jpeg, .bmp, .ppm\n";
 
 struct TUsageError : std::runtime_error {
@@ -60,7 +63,7 @@ const std::map<std::string, std::vector<std::string>> kCommandOptions = {
     {"background",
      {"--size", "--mode", "--color", "--begin", "--end", "--direction", "--picture", "--picture-mode", "-o"}},
     {"compose", {"--size", "--fit", "--tile", "--random", "--seed", "--background", "-o"}},
-    {"swf", {"--frame", "--size", "-o"}},
+    {"swf", {"--frame", "--size", "--quality", "-o"}},
 };
 
 // The image format the extension of Path names, of those the toolkit can write.
@@ -283,7 +286,17 @@ int Swf(const TOptions& O) {
     Width = S.Width;
     Height = S.Height;
   }
-  const QImage Image = RenderSwfFrame(Required(O, ""), Number(O, "--frame", 0, 0, INT32_MAX), Width, Height);
+  std::optional<swf::TSwfQuality> Quality;
+  if (const auto It = O.find("--quality"); It != O.end()) {
+    static const std::pair<const char*, swf::TSwfQuality> kQualities[] = {{"low", swf::TSwfQuality::Low},
+                                                                          {"medium", swf::TSwfQuality::Medium},
+                                                                          {"high", swf::TSwfQuality::High},
+                                                                          {"best", swf::TSwfQuality::Best}};
+    for (const auto& [Name, Value] : kQualities)
+      if (It->second == Name) Quality = Value;
+    if (!Quality) throw TUsageError("--quality needs low, medium, high or best");
+  }
+  const QImage Image = RenderSwfFrame(Required(O, ""), Number(O, "--frame", 0, 0, INT32_MAX), Width, Height, Quality);
   Save(Image, Required(O, "-o"));
   return 0;
 }

@@ -19,7 +19,8 @@ int32_t Pixels(int32_t Twips) { return static_cast<int32_t>(std::lround(Twips / 
 
 }  // namespace
 
-QImage RenderSwfFrame(const std::string& Path, int32_t Frame, int32_t Width, int32_t Height) {
+QImage RenderSwfFrame(const std::string& Path, int32_t Frame, int32_t Width, int32_t Height,
+                      std::optional<swf::TSwfQuality> Quality) {
   auto Movie = std::make_shared<const swf::TSwfMovie>(swf::LoadSwfFile(Path));
   if (Width <= 0 || Height <= 0) {
     Width = Pixels(Movie->FrameSize.Width());
@@ -33,6 +34,7 @@ QImage RenderSwfFrame(const std::string& Path, int32_t Frame, int32_t Width, int
   Image.fill(Qt::black);
   QPainter Painter(&Image);
   swf::TSwfRenderer Renderer;
+  Renderer.SetQuality(Quality);
   Renderer.Render(Painter, Timeline, QRectF(0, 0, Width, Height));
   Painter.end();
   return Image.convertToFormat(QImage::Format_RGB32);

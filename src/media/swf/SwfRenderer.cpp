@@ -1,34 +1,36 @@
 #include "SwfRenderer.h"
 
-#include "SwfBrushes.h"
-#include "SwfScenePainter.h"
+#include <cmath>
 
 namespace kinora::swf {
 
 void TSwfRenderer::Render(QPainter& Painter, const TSwfTimeline& Timeline, const QRectF& Target,
                           std::optional<QColor> Background) {
-  if (FMovie != Timeline.Movie()) {
-    Clear();
-    FMovie = Timeline.Movie();
+  // The picture is made at the device's resolution, so that a scaled or
+  // high-density painter gets every device pixel drawn rather than stretched.
+  const QRectF Device = Painter.deviceTransform().mapRect(Target);
+  const int Width = static_cast<int>(std::lround(Device.width())),
+            Height = static_cast<int>(std::lround(Device.height()));
+  if (Width <= 0 || Height <= 0) return;
+  if (FImage.width() != Width || FImage.height() != Height) {
+    FImage = QImage(Width, Height, QImage::Format_ARGB32_Premultiplied);
+    if (FImage.isNull()) return;  // out of memory: nothing drawn rather than a crash
   }
-  const TSwfRect& Frame = FMovie->FrameSize;
-  Painter.save();
-  Painter.setClipRect(Target, Qt::IntersectClip);
-  Painter.fillRect(Target, Background.value_or(ToQColor(Timeline.Background(), {})));
-  if (Frame.Width() > 0 && Frame.Height() > 0 && !Target.isEmpty()) {
-    const double ScaleX = Target.width() / Frame.Width(), ScaleY = Target.height() / Frame.Height();
-    const QTransform Stage(ScaleX, 0, 0, ScaleY, Target.left() - Frame.XMin * ScaleX,
-                           Target.top() - Frame.YMin * ScaleY);
-    Painter.setRenderHint(QPainter::Antialiasing, true);
-    TSwfScenePainter(Painter, Timeline, FPaths, FImages).DrawList(Timeline.Root(), Stage, {}, 0);
+  std::optional<TSwfColor> Ground;
+  if (Background) {
+    const QColor C = Background->toRgb();
+    Ground = TSwfColor{static_cast<uint8_t>(C.red()), static_cast<uint8_t>(C.green()), static_cast<uint8_t>(C.blue()),
+                       static_cast<uint8_t>(C.alpha())};
   }
-  Painter.restore();
+  const TRasterTarget Pixels{reinterpret_cast<uint32_t*>(FImage.bits()), Width, Height,
+                             static_cast<ptrdiff_t>(FImage.bytesPerLine() / 4)};
+  FRaster.Render(Pixels, Timeline, Ground, FQuality);
+  Painter.drawImage(Target, FImage);
 }
 
 void TSwfRenderer::Clear() {
-  FPaths.Clear();
-  FImages.Clear();
-  FMovie.reset();
+  FRaster.Clear();
+  FImage = QImage();
 }
 
 }  // namespace kinora::swf
