@@ -5,6 +5,8 @@
 #include <cmath>
 #include <vector>
 
+#include "SwfColorTransform.h"
+
 namespace kinora::swf {
 
 namespace {
@@ -15,22 +17,11 @@ constexpr int32_t kTableSize = 256;      // colours of a gradient ramp, one per 
 // ---------------------------------------------------------------------------
 // Colour transforms.
 //
-// The movie format's player works in integers: a multiplier is n/256 (8.8
-// fixed point, as the file stores it) and a channel becomes
-// clamp(((c * n) >> 8) + add), the product truncated toward minus infinity.
-// The same arithmetic as ApplyColorTransform (SwfColorTransform.h), done
-// here on whole tables of channel values. The transform works on straight
-// colours; premultiplying comes after it.
-
-int64_t FixedMultiplier(double Mul) {
-  if (!std::isfinite(Mul)) return 0;
-  return std::llround(std::clamp(Mul, -32768.0, 32767.0) * 256);
-}
-
-uint8_t TransformChannel(uint8_t Value, int64_t Mul, int32_t Add) {
-  const int64_t V = ((static_cast<int64_t>(Value) * Mul) >> 8) + Add;
-  return static_cast<uint8_t>(std::clamp<int64_t>(V, 0, 255));
-}
+// ApplyColorTransform (SwfColorTransform.h) does the player's arithmetic:
+// a multiplier is n/256 and a channel becomes clamp(((c * n) >> 8) + add),
+// the product truncated toward minus infinity. It works on straight colours;
+// premultiplying comes after it. Fillers ask it once per channel value and
+// keep the answers as tables.
 
 // c * a / 255, rounded to nearest, exact for all 8-bit c and a.
 inline uint32_t MulDiv255(uint32_t C, uint32_t A) {
@@ -63,21 +54,26 @@ class TColorMap {
   enum TKind : uint8_t { Identity, AlphaScale, General };
 
   explicit TColorMap(const TSwfColorTransform& Cx) {
-    const int64_t Mul[4] = {FixedMultiplier(Cx.RMul), FixedMultiplier(Cx.GMul), FixedMultiplier(Cx.BMul),
-                            FixedMultiplier(Cx.AMul)};
-    const int32_t Add[4] = {Cx.RAdd, Cx.GAdd, Cx.BAdd, Cx.AAdd};
-    for (int Channel = 0; Channel < 4; ++Channel)
-      for (uint32_t V = 0; V < 256; ++V)
-        FTables[Channel][V] = TransformChannel(static_cast<uint8_t>(V), Mul[Channel], Add[Channel]);
-    const bool ColoursKept =
-        Mul[0] == 256 && Mul[1] == 256 && Mul[2] == 256 && Add[0] == 0 && Add[1] == 0 && Add[2] == 0;
-    if (ColoursKept && Mul[3] == 256 && Add[3] == 0)
+    bool ColoursKept = true, AlphaKept = true;
+    for (uint32_t V = 0; V < 256; ++V) {
+      const auto Value = static_cast<uint8_t>(V);
+      const TSwfColor C = ApplyColorTransform(Cx, {Value, Value, Value, Value});
+      FTables[0][V] = C.R, FTables[1][V] = C.G, FTables[2][V] = C.B, FTables[3][V] = C.A;
+      ColoursKept = ColoursKept && C.R == V && C.G == V && C.B == V;
+      AlphaKept = AlphaKept && C.A == V;
+    }
+    // A fade: alpha scaled by n/256 below one, nothing added.
+    const double N = Cx.AMul * 256;
+    const bool Fades = Cx.AAdd == 0 && N >= 0 && N < 256 && N == std::floor(N);
+    FAlphaMul = Fades ? static_cast<uint32_t>(N) : 256;
+    for (uint32_t V = 0; V < 256 && Fades; ++V)
+      if (FTables[3][V] != (V * FAlphaMul) >> 8) FAlphaMul = 256;  // not what the fast path would give
+    if (ColoursKept && AlphaKept)
       FKind = Identity;
-    else if (ColoursKept && Add[3] == 0 && Mul[3] >= 0 && Mul[3] < 256)
+    else if (ColoursKept && FAlphaMul < 256)
       FKind = AlphaScale;
     else
       FKind = General;
-    FAlphaMul = static_cast<uint32_t>(std::max<int64_t>(Mul[3], 0));
   }
 
   TKind Kind() const { return FKind; }
@@ -365,11 +361,15 @@ class TGradientFiller final : public TSpanFiller {
 // a clipped one clamps to it, so its outermost pixels stretch outward
 // wherever the shape reaches beyond the bitmap.
 
-// Blends two premultiplied pixels, W of 256 taken from Q.
-inline uint32_t Lerp(uint32_t P, uint32_t Q, uint32_t W) {
-  const uint32_t RB = ((P & 0x00FF00FFu) * (256 - W) + (Q & 0x00FF00FFu) * W) >> 8;
-  const uint32_t AG = (((P >> 8) & 0x00FF00FFu) * (256 - W) + ((Q >> 8) & 0x00FF00FFu) * W) >> 8;
-  return (AG & 0x00FF00FFu) << 8 | (RB & 0x00FF00FFu);
+// Blends four premultiplied pixels (P00, P01 along a row, P10, P11 below)
+// at fractions FX and FY of 256, two channels per multiplication. The
+// weights add up to exactly 256, so an opaque area stays opaque.
+inline uint32_t Bilerp(uint32_t P00, uint32_t P01, uint32_t P10, uint32_t P11, uint32_t FX, uint32_t FY) {
+  const uint32_t W11 = (FX * FY + 128) >> 8, W01 = FX - W11, W10 = FY - W11, W00 = 256 - FX - FY + W11;
+  constexpr uint32_t M = 0x00FF00FFu;
+  const uint32_t RB = ((P00 & M) * W00 + (P01 & M) * W01 + (P10 & M) * W10 + (P11 & M) * W11) >> 8;
+  const uint32_t AG = ((P00 >> 8 & M) * W00 + (P01 >> 8 & M) * W01 + (P10 >> 8 & M) * W10 + (P11 >> 8 & M) * W11) >> 8;
+  return (AG & M) << 8 | (RB & M);
 }
 
 // Floor of a value already bounded to the int32 range.
@@ -397,17 +397,88 @@ class TBitmapFiller final : public TSpanFiller {
         FMap(Cx) {}
 
   void Fill(int32_t X, int32_t Y, int32_t Count, uint32_t* Out) const override {
-    if (FClipped)
-      FSmoothed ? FillSampled<true, true>(X, Y, Count, Out) : FillSampled<true, false>(X, Y, Count, Out);
-    else
-      FSmoothed ? FillSampled<false, true>(X, Y, Count, Out) : FillSampled<false, false>(X, Y, Count, Out);
+    if (Count <= 0) return;
+    const TRowWalk Walk = WalkRow(FToBitmap, Y);
+    if (FitsFixedPoint(Walk, X, Count)) {
+      if (FClipped)
+        FSmoothed ? FillFixed<true, true>(Walk, X, Count, Out) : FillFixed<true, false>(Walk, X, Count, Out);
+      else
+        FSmoothed ? FillFixed<false, true>(Walk, X, Count, Out) : FillFixed<false, false>(Walk, X, Count, Out);
+    } else {
+      if (FClipped)
+        FSmoothed ? FillSampled<true, true>(Walk, X, Count, Out) : FillSampled<true, false>(Walk, X, Count, Out);
+      else
+        FSmoothed ? FillSampled<false, true>(Walk, X, Count, Out) : FillSampled<false, false>(Walk, X, Count, Out);
+    }
     FMap.ApplyPremultiplied(Out, Count);
   }
 
  private:
+  // Bitmap positions in 32.32 fixed point: stepping along the row is exact
+  // integer addition (a pixel's position does not depend on where its run
+  // started), wrapping is a subtraction and the bilinear weights are bits
+  // of the fraction. Positions are reckoned from column 0 of the row, so
+  // they must stay well inside the integer range from there to the run's
+  // end; further out the filler works in floating point instead.
+  static constexpr double kFixedOne = 4294967296.0;
+  static constexpr double kFixedLimit = 1 << 30;  // bitmap pixels
+
+  static bool FitsFixedPoint(const TRowWalk& Walk, int32_t X, int32_t Count) {
+    const int32_t Last = X + (Count - 1);
+    const double Values[] = {Walk.U0, Walk.V0, Walk.DU, Walk.DV, Walk.U(X), Walk.V(X), Walk.U(Last), Walk.V(Last)};
+    return std::all_of(std::begin(Values), std::end(Values), [](double V) { return std::abs(V) < kFixedLimit; });
+  }
+
+  static int64_t ToFixed(double V) { return std::llround(V * kFixedOne); }
+
+  static int64_t Modulo(int64_t V, int64_t M) {
+    const int64_t R = V % M;
+    return R < 0 ? R + M : R;
+  }
+
   template <bool Clipped, bool Smoothed>
-  void FillSampled(int32_t X, int32_t Y, int32_t Count, uint32_t* Out) const {
-    const TRowWalk Walk = WalkRow(FToBitmap, Y);
+  void FillFixed(const TRowWalk& Walk, int32_t X, int32_t Count, uint32_t* Out) const {
+    constexpr int64_t One = int64_t(1) << 32;
+    // Bilinear sampling measures from pixel centres.
+    constexpr int64_t Offset = Smoothed ? One / 2 : 0;
+    int64_t DU = ToFixed(Walk.DU), DV = ToFixed(Walk.DV);
+    int64_t U = ToFixed(Walk.U0) + X * DU - Offset, V = ToFixed(Walk.V0) + X * DV - Offset;
+    const int64_t Width = int64_t(FWidth) << 32, Height = int64_t(FHeight) << 32;
+    if constexpr (!Clipped) {
+      U = Modulo(U, Width), DU = Modulo(DU, Width);
+      V = Modulo(V, Height), DV = Modulo(DV, Height);
+    }
+    // Clipped: the last position that still reads inside the bitmap.
+    const int64_t MaxU = Smoothed ? Width - One : Width - 1, MaxV = Smoothed ? Height - One : Height - 1;
+    const auto Stride = static_cast<size_t>(FWidth);
+    for (int32_t I = 0; I < Count; ++I) {
+      const int64_t SU = Clipped ? std::clamp<int64_t>(U, 0, MaxU) : U;
+      const int64_t SV = Clipped ? std::clamp<int64_t>(V, 0, MaxV) : V;
+      const auto X0 = static_cast<int32_t>(SU >> 32), Y0 = static_cast<int32_t>(SV >> 32);
+      if constexpr (!Smoothed) {
+        Out[I] = FPixels[static_cast<size_t>(Y0) * Stride + static_cast<size_t>(X0)];
+      } else {
+        int32_t X1 = X0 + 1, Y1 = Y0 + 1;
+        if constexpr (Clipped) {
+          X1 = std::min(X1, FWidth - 1), Y1 = std::min(Y1, FHeight - 1);
+        } else {
+          X1 = X1 == FWidth ? 0 : X1, Y1 = Y1 == FHeight ? 0 : Y1;
+        }
+        const auto FX = static_cast<uint32_t>((SU >> 24) & 0xFF), FY = static_cast<uint32_t>((SV >> 24) & 0xFF);
+        const uint32_t* Row0 = FPixels + static_cast<size_t>(Y0) * Stride;
+        const uint32_t* Row1 = FPixels + static_cast<size_t>(Y1) * Stride;
+        Out[I] = Bilerp(Row0[X0], Row0[X1], Row1[X0], Row1[X1], FX, FY);
+      }
+      U += DU, V += DV;
+      if constexpr (!Clipped) {
+        if (U >= Width) U -= Width;
+        if (V >= Height) V -= Height;
+      }
+    }
+  }
+
+  template <bool Clipped, bool Smoothed>
+  void FillSampled(const TRowWalk& Walk, int32_t X, int32_t Count, uint32_t* Out) const {
     const double W = FWidth, H = FHeight, InvW = 1 / W, InvH = 1 / H;
     for (int32_t I = 0; I < Count; ++I) {
       const double U = Walk.U(X + I), V = Walk.V(X + I);
@@ -440,7 +511,7 @@ class TBitmapFiller final : public TSpanFiller {
         const auto FX = static_cast<uint32_t>((SX - X0) * 256), FY = static_cast<uint32_t>((SY - Y0) * 256);
         const uint32_t* Row0 = FPixels + static_cast<size_t>(Y0) * static_cast<size_t>(FWidth);
         const uint32_t* Row1 = FPixels + static_cast<size_t>(Y1) * static_cast<size_t>(FWidth);
-        Out[I] = Lerp(Lerp(Row0[X0], Row0[X1], FX), Lerp(Row1[X0], Row1[X1], FX), FY);
+        Out[I] = Bilerp(Row0[X0], Row0[X1], Row1[X0], Row1[X1], FX, FY);
       }
     }
   }
@@ -506,10 +577,7 @@ std::unique_ptr<TSpanFiller> MakeSpanFiller(const TSwfFillStyle& Style, const TS
 }
 
 uint32_t PremultipliedColor(const TSwfColor& Color, const TSwfColorTransform& Cx) {
-  const TSwfColor C = {TransformChannel(Color.R, FixedMultiplier(Cx.RMul), Cx.RAdd),
-                       TransformChannel(Color.G, FixedMultiplier(Cx.GMul), Cx.GAdd),
-                       TransformChannel(Color.B, FixedMultiplier(Cx.BMul), Cx.BAdd),
-                       TransformChannel(Color.A, FixedMultiplier(Cx.AMul), Cx.AAdd)};
+  const TSwfColor C = ApplyColorTransform(Cx, Color);
   return Premultiply(C.R, C.G, C.B, C.A);
 }
 
