@@ -17,18 +17,31 @@ inline uint32_t Div255(uint32_t X) {
   return (X + (X >> 8)) >> 8;
 }
 
-// Colour laid over Dest with nothing else in the pixel.
+// Every channel of Pixel times Factor / 255, rounded as Div255 does; two
+// channels at a time, each in 16 bits of its own.
+inline uint32_t ScaleChannels(uint32_t Pixel, uint32_t Factor) {
+  uint32_t RB = (Pixel & 0x00FF00FFu) * Factor + 0x00800080u;
+  uint32_t AG = ((Pixel >> 8) & 0x00FF00FFu) * Factor + 0x00800080u;
+  RB = ((RB + ((RB >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+  AG = (AG + ((AG >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
+  return RB | AG;
+}
+
+// Colour laid over Dest with nothing else in the pixel. A premultiplied
+// channel never exceeds its alpha, so no sum carries into the next channel.
 inline uint32_t Over(uint32_t Colour, uint32_t Dest) {
-  const uint32_t Alpha = Colour >> 24;
-  if (Alpha == 255) return Colour;
-  if (Colour == 0) return Dest;
-  const uint32_t Keep = 255 - Alpha;
-  uint32_t Out = 0;
-  for (int Shift = 0; Shift < 32; Shift += 8) {
-    const uint32_t D = (Dest >> Shift) & 0xFF, C = (Colour >> Shift) & 0xFF;
-    Out |= std::min<uint32_t>(C + Div255(D * Keep), 255) << Shift;
+  const uint32_t Keep = 255 - (Colour >> 24);
+  return Keep == 0 ? Colour : Colour + ScaleChannels(Dest, Keep);
+}
+
+// Run of Count pixels wholly covered by one colour.
+inline void FillOver(uint32_t* Dest, int32_t Count, uint32_t Colour) {
+  const uint32_t Keep = 255 - (Colour >> 24);
+  if (Keep == 0) {
+    std::fill(Dest, Dest + Count, Colour);
+    return;
   }
-  return Out;
+  for (int32_t I = 0; I < Count; ++I) Dest[I] = Colour + ScaleChannels(Dest[I], Keep);
 }
 
 }  // namespace
@@ -150,9 +163,19 @@ void TSwfRasterizer::ClipEdge(const TEdge& E, TArea Area, int32_t S) {
 void TSwfRasterizer::PrepareEdges(TArea Area, int32_t S) {
   FSampleEdges.clear();
   for (const TEdge& E : FEdges) ClipEdge(E, Area, S);
-  std::sort(FSampleEdges.begin(), FSampleEdges.end(),
-            [](const TSampleEdge& A, const TSampleEdge& B) { return A.R0 < B.R0; });
-  if (FWinding.size() < FMaxStyle + 1) FWinding.resize(FMaxStyle + 1, 0);
+  // Counting sort by first sample row: a comparison sort of tens of
+  // thousands of edges would cost more than the rest of the preparation.
+  const size_t Rows = static_cast<size_t>(Area.Height) * S;
+  FRowFirst.assign(Rows + 1, 0);
+  for (const TSampleEdge& E : FSampleEdges) ++FRowFirst[E.R0 + 1];
+  for (size_t R = 1; R <= Rows; ++R) FRowFirst[R] += FRowFirst[R - 1];
+  FMerged.resize(FSampleEdges.size());
+  for (const TSampleEdge& E : FSampleEdges) FMerged[FRowFirst[E.R0]++] = E;
+  FSampleEdges.swap(FMerged);
+  if (FWinding.size() < FMaxStyle + 1) {
+    FWinding.resize(FMaxStyle + 1, 0);
+    FStyleCount.resize(FMaxStyle + 1, 0);
+  }
   const size_t Width = static_cast<size_t>(Area.Width);
   if (FCells.size() < Width + 2) {
     FCells.assign(Width + 2, 0);
@@ -167,16 +190,13 @@ void TSwfRasterizer::PrepareEdges(TArea Area, int32_t S) {
 // ---------------------------------------------------------------------------
 // Sample rows to spans
 
-void TSwfRasterizer::CrossSampleRow(int32_t R, int32_t Columns, TFillRule Rule, bool Union) {
-  for (TSampleEdge& E : FActive) {
-    const double C = E.C0 + (R - E.R0) * E.DC;
-    E.Column = C <= 0 ? 0 : C >= Columns ? Columns : static_cast<int32_t>(std::ceil(C));
-  }
-  // The order barely changes from one row to the next: insertion sort, unless
-  // the edges cross each other so much that a full sort is cheaper.
-  const size_t N = FActive.size();
-  size_t Moves = 0, Budget = 8 * N + 64;
-  for (size_t I = 1; I < N; ++I) {
+void TSwfRasterizer::SortActive(size_t Old) {
+  const auto ByColumn = [](const TSampleEdge& A, const TSampleEdge& B) { return A.Column < B.Column; };
+  // The edges of the last row barely change their order: insertion sort,
+  // unless they cross each other so much that a full sort is cheaper.
+  size_t Moves = 0;
+  const size_t Budget = 8 * Old + 64;
+  for (size_t I = 1; I < Old; ++I) {
     if (FActive[I].Column >= FActive[I - 1].Column) continue;
     const TSampleEdge Moving = FActive[I];
     size_t J = I;
@@ -184,11 +204,58 @@ void TSwfRasterizer::CrossSampleRow(int32_t R, int32_t Columns, TFillRule Rule, 
     FActive[J] = Moving;
     Moves += I - J;
     if (Moves > Budget) {
-      std::sort(FActive.begin(), FActive.end(),
-                [](const TSampleEdge& A, const TSampleEdge& B) { return A.Column < B.Column; });
+      std::sort(FActive.begin(), FActive.begin() + Old, ByColumn);
       break;
     }
   }
+  // Edges starting on this row are sorted apart and merged in.
+  if (Old == FActive.size()) return;
+  std::sort(FActive.begin() + Old, FActive.end(), ByColumn);
+  if (Old == 0 || FActive[Old - 1].Column <= FActive[Old].Column) return;
+  // Merged from the back, so that edges right of every new one stay put.
+  FMerged.assign(FActive.begin() + Old, FActive.end());
+  size_t I = Old, J = FMerged.size(), K = FActive.size();
+  while (J > 0) {
+    if (I > 0 && FActive[I - 1].Column > FMerged[J - 1].Column)
+      FActive[--K] = FActive[--I];
+    else
+      FActive[--K] = FMerged[--J];
+  }
+}
+
+// A stable counting sort by style: each style's spans together, in the order
+// styles first appear (the order of blending does not matter).
+void TSwfRasterizer::GroupSpansByStyle() {
+  FStylesUsed.clear();
+  for (const TSpan& Span : FSpans)
+    if (FStyleCount[Span.Style]++ == 0) FStylesUsed.push_back(Span.Style);
+  if (FStylesUsed.size() > 1) {
+    int32_t Offset = 0;
+    for (uint32_t Style : FStylesUsed) {
+      const int32_t Count = FStyleCount[Style];
+      FStyleCount[Style] = Offset;
+      Offset += Count;
+    }
+    FGrouped.resize(FSpans.size());
+    for (const TSpan& Span : FSpans) FGrouped[FStyleCount[Span.Style]++] = Span;
+    FSpans.swap(FGrouped);
+  }
+  for (uint32_t Style : FStylesUsed) FStyleCount[Style] = 0;
+}
+
+void TSwfRasterizer::CrossSampleRow(int32_t R, size_t Old, int32_t Columns, TFillRule Rule, bool Union) {
+  for (TSampleEdge& E : FActive) {
+    const double C = E.C0 + (R - E.R0) * E.DC;
+    if (C <= 0) {
+      E.Column = 0;
+    } else if (C >= Columns) {
+      E.Column = Columns;
+    } else {
+      const int32_t Floor = static_cast<int32_t>(C);  // C > 0: truncation is floor
+      E.Column = Floor + (Floor < C);
+    }
+  }
+  SortActive(Old);
 
   const bool EvenOdd = Rule == TFillRule::EvenOdd;
   const auto Inside = [EvenOdd](int32_t W) { return EvenOdd ? (W & 1) != 0 : W != 0; };
@@ -238,8 +305,9 @@ void TSwfRasterizer::ScanRows(TArea Area, TFillRule Rule, bool Union, TRowFn&& R
     FSpans.clear();
     for (int32_t J = 0; J < S; ++J) {
       const int32_t R = Y * S + J;
+      const size_t Old = FActive.size();
       while (Next < Count && FSampleEdges[Next].R0 <= R) FActive.push_back(FSampleEdges[Next++]);
-      if (!FActive.empty()) CrossSampleRow(R, Columns, Rule, Union);
+      if (!FActive.empty()) CrossSampleRow(R, Old, Columns, Rule, Union);
     }
     if (!FSpans.empty()) Row(Y);
   }
@@ -286,8 +354,7 @@ void TSwfRasterizer::RenderRows(const TRasterTarget& Target, TArea Area, TFillRu
   // The denominator of a pixel's blend: samples times mask times alpha.
   constexpr uint32_t Whole = SS * 255 * 255;
   ScanRows<S>(Area, Rule, false, [&](int32_t Y) {
-    const auto ByStyle = [](const TSpan& A, const TSpan& B) { return A.Style < B.Style; };
-    if (!std::is_sorted(FSpans.begin(), FSpans.end(), ByStyle)) std::sort(FSpans.begin(), FSpans.end(), ByStyle);
+    GroupSpansByStyle();
     uint32_t* Dest = Target.Pixels + Y * Target.Stride;
     const uint8_t* MaskRow = Mask ? Mask->Alpha + Y * Mask->Stride : nullptr;
     int32_t PendingLo = INT_MAX, PendingHi = 0;
@@ -299,23 +366,27 @@ void TSwfRasterizer::RenderRows(const TRasterTarget& Target, TArea Area, TFillRu
       uint32_t Colour = 0;
       const bool Uniform = Filler->Uniform(Colour);
       if (Uniform && Colour == 0) continue;
-      int32_t Lo, Hi;
-      SpanCoverage<S>(First, Last, Lo, Hi);
-      Hi = std::min(Hi, Area.Width);
-      for (int32_t P = Lo; P < Hi;) {
-        if (FCoverage[P] == 0) {
-          ++P;
-          continue;
-        }
-        int32_t Q = P + 1;
-        while (Q < Hi && FCoverage[Q] != 0) ++Q;
+      // Pixels [P, Q) of the style's run, CoverageAt(X) samples each.
+      const auto PaintRun = [&](int32_t P, int32_t Q, auto CoverageAt) {
         if (!Uniform) Filler->Fill(P, Y, Q - P, FColours.data());
+        const uint32_t* Colours = FColours.data() - P;
         for (int32_t X = P; X < Q; ++X) {
-          const uint32_t C = Uniform ? Colour : FColours[X - P];
-          const uint32_t Covered = FCoverage[X];
+          const uint32_t Covered = CoverageAt(X);
+          if (Covered == SS && !MaskRow) {
+            // The style holds these pixels whole: nothing else mixes in.
+            int32_t End = X + 1;
+            while (End < Q && CoverageAt(End) == SS) ++End;
+            if (Uniform) {
+              FillOver(Dest + X, End - X, Colour);
+            } else {
+              for (int32_t I = X; I < End; ++I) Dest[I] = Over(Colours[I], Dest[I]);
+            }
+            X = End - 1;
+            continue;
+          }
+          const uint32_t C = Uniform ? Colour : Colours[X];
           const uint32_t M = MaskRow ? MaskRow[X] : 255;
           if (Covered == SS && M == 255) {
-            // The style holds the whole pixel: nothing else mixes in.
             Dest[X] = Over(C, Dest[X]);
             continue;
           }
@@ -326,9 +397,28 @@ void TSwfRasterizer::RenderRows(const TRasterTarget& Target, TArea Area, TFillRu
           A.G = static_cast<uint16_t>(A.G + Covered * ((C >> 8) & 0xFF));
           A.B = static_cast<uint16_t>(A.B + Covered * (C & 0xFF));
           FTaken[X] = 1;
+          PendingLo = std::min(PendingLo, X);
+          PendingHi = std::max(PendingHi, X + 1);
         }
-        PendingLo = std::min(PendingLo, P);
-        PendingHi = std::max(PendingHi, Q);
+      };
+      if constexpr (S == 1) {
+        // One sample a pixel: a span is a run of whole pixels.
+        for (size_t I = First; I < Last; ++I)
+          PaintRun(FSpans[I].A, FSpans[I].B, [](int32_t) -> uint32_t { return S * S; });
+        continue;
+      }
+      int32_t Lo, Hi;
+      SpanCoverage<S>(First, Last, Lo, Hi);
+      Hi = std::min(Hi, Area.Width);
+      const auto CoverageAt = [this](int32_t X) -> uint32_t { return FCoverage[X]; };
+      for (int32_t P = Lo; P < Hi;) {
+        if (FCoverage[P] == 0) {
+          ++P;
+          continue;
+        }
+        int32_t Q = P + 1;
+        while (Q < Hi && FCoverage[Q] != 0) ++Q;
+        PaintRun(P, Q, CoverageAt);
         P = Q;
       }
     }
@@ -357,15 +447,32 @@ void TSwfRasterizer::CoverageRows(const TRasterMask& Out, TArea Area, TFillRule 
   ScanRows<S>(Area, Rule, true, [&](int32_t Y) {
     uint8_t* Dest = Out.Alpha + Y * Out.Stride;
     const uint8_t* MaskRow = Mask ? Mask->Alpha + Y * Mask->Stride : nullptr;
+    const auto Add = [&](int32_t X, uint32_t Covered) {
+      const uint32_t M = MaskRow ? MaskRow[X] : 255;
+      const uint32_t C = (Covered * M + SS / 2) / SS;
+      const uint32_t O = Dest[X];
+      Dest[X] = static_cast<uint8_t>(O + C - Div255(O * C));
+    };
+    if constexpr (S == 1) {
+      for (const TSpan& Span : FSpans) {
+        if (!MaskRow) {
+          std::fill(Dest + Span.A, Dest + Span.B, uint8_t(255));
+          continue;
+        }
+        for (int32_t X = Span.A; X < Span.B; ++X) Add(X, 1);
+      }
+      return;
+    }
     int32_t Lo, Hi;
     SpanCoverage<S>(0, FSpans.size(), Lo, Hi);
     Hi = std::min(Hi, Area.Width);
     for (int32_t X = Lo; X < Hi; ++X) {
-      const uint32_t M = MaskRow ? MaskRow[X] : 255;
-      const uint32_t C = (FCoverage[X] * M + SS / 2) / SS;
-      if (C == 0) continue;
-      const uint32_t O = Dest[X];
-      Dest[X] = static_cast<uint8_t>(O + C - Div255(O * C));
+      const uint32_t Covered = FCoverage[X];
+      if (Covered == SS && !MaskRow) {
+        Dest[X] = 255;
+      } else if (Covered != 0) {
+        Add(X, Covered);
+      }
     }
   });
 }

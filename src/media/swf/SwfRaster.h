@@ -125,7 +125,11 @@ class TSwfRasterizer {
   // them; Union folds every style into style 1.
   template <int S, typename TRowFn>
   void ScanRows(TArea Area, TFillRule Rule, bool Union, TRowFn&& Row);
-  void CrossSampleRow(int32_t R, int32_t Columns, TFillRule Rule, bool Union);
+  // Crosses sample row R with FActive (its first Old edges crossed the row
+  // above) and adds the spans to FSpans.
+  void CrossSampleRow(int32_t R, size_t Old, int32_t Columns, TFillRule Rule, bool Union);
+  void SortActive(size_t Old);
+  void GroupSpansByStyle();
   // Sample counts per pixel of the spans [First, Last) (one style) into
   // FCoverage; returns the pixel range [Lo, Hi) they touch.
   template <int S>
@@ -143,11 +147,16 @@ class TSwfRasterizer {
   // Scratch kept between passes so that a frame allocates nothing.
   std::vector<TSampleEdge> FSampleEdges;  // sorted by R0
   std::vector<TSampleEdge> FActive;       // crossing the current sample row, by Column
+  std::vector<TSampleEdge> FMerged;       // where sorts and merges put their result
+  std::vector<int32_t> FRowFirst;         // counting sort of FSampleEdges by R0
   std::vector<int32_t> FWinding;          // per style, zero between sample rows
   std::vector<uint32_t> FInside;          // styles inside at the walk's position, ascending
   std::vector<TSpan> FSpans;              // the spans of one pixel row's sample rows
-  std::vector<int32_t> FCells, FCover;    // partial samples per pixel, and changes of the full-pixel count
-  std::vector<uint8_t> FCoverage;         // samples per pixel of one style
+  std::vector<TSpan> FGrouped;
+  std::vector<int32_t> FStyleCount;  // per style, zero outside GroupSpansByStyle
+  std::vector<uint32_t> FStylesUsed;
+  std::vector<int32_t> FCells, FCover;  // partial samples per pixel, and changes of the full-pixel count
+  std::vector<uint8_t> FCoverage;       // samples per pixel of one style
   std::vector<TAccum> FAccum;
   std::vector<uint8_t> FTaken;  // 1 where FAccum holds coverage still to blend
   std::vector<uint32_t> FColours;
