@@ -1,7 +1,9 @@
-// DoAction: the action records of a frame. The timeline acts on the few
-// that move the playhead; the rest are kept as Other so that a block reads
+// DoAction: the action records of a frame. The timeline acts on those that
+// move playheads and the few its small stack machine needs to find the clip
+// a method is called on; the rest are kept as Other so that a block reads
 // in step whatever it holds. Push values that name the constant pool are
-// looked up in the pool the block defined before them.
+// looked up in the pool the block defined before them. Function bodies are
+// left out: they run only when called, which the timeline never does.
 
 #include <algorithm>
 
@@ -13,6 +15,8 @@ namespace {
 
 constexpr uint8_t kActionHasLength = 0x80;
 constexpr uint8_t kActionConstantPool = 0x88;
+constexpr uint8_t kActionDefineFunction = 0x9B;
+constexpr uint8_t kActionDefineFunction2 = 0x8E;
 constexpr uint8_t kSceneBiasFlag = 0x02;
 constexpr uint8_t kPlayFlag = 0x01;
 
@@ -37,8 +41,18 @@ TSwfAction::TOp OpOf(uint8_t Code) {
     case TSwfAction::PreviousFrame:
     case TSwfAction::Play:
     case TSwfAction::Stop:
+    case TSwfAction::ToggleQuality:
     case TSwfAction::Pop:
+    case TSwfAction::GetVariable:
+    case TSwfAction::SetVariable:
+    case TSwfAction::SetTarget2:
+    case TSwfAction::SetProperty:
+    case TSwfAction::CallFunction:
+    case TSwfAction::GetMember:
+    case TSwfAction::SetMember:
+    case TSwfAction::CallMethod:
     case TSwfAction::GotoFrame:
+    case TSwfAction::StoreRegister:
     case TSwfAction::GotoLabel:
     case TSwfAction::SetTarget:
     case TSwfAction::Push:
@@ -52,15 +66,17 @@ TSwfValue Constant(const TConstantPool& Pool, size_t Index) {
   return std::monostate{};
 }
 
-// One pushed value; false when its type is unknown, since its size is then unknown too.
-bool ReadPushValue(TSwfBitReader& P, const TConstantPool& Pool, TSwfValue& Value) {
+// One pushed value; false when its type is unknown, since its size is then
+// unknown too. A register's number goes to Register, its value is left empty.
+bool ReadPushValue(TSwfBitReader& P, const TConstantPool& Pool, TSwfValue& Value, int16_t& Register) {
+  Register = -1;
   switch (P.U8()) {
     case kPushString: Value = P.String(); return true;
     case kPushFloat: Value = static_cast<double>(P.Float32()); return true;
     case kPushNull:
     case kPushUndefined: Value = std::monostate{}; return true;
     case kPushRegister:
-      P.U8();
+      Register = P.U8();
       Value = std::monostate{};
       return true;
     case kPushBool: Value = P.U8() != 0; return true;
@@ -75,10 +91,26 @@ bool ReadPushValue(TSwfBitReader& P, const TConstantPool& Pool, TSwfValue& Value
 void ReadPush(TSwfBitReader& P, const TConstantPool& Pool, TSwfAction& Action, TSwfParseState& State) {
   while (!P.AtEnd()) {
     TSwfValue Value;
-    if (!ReadPushValue(P, Pool, Value)) break;
+    int16_t Register = -1;
+    if (!ReadPushValue(P, Pool, Value, Register)) break;
     State.TakeRecords(1);
+    if (Register >= 0 && Action.Registers.empty()) Action.Registers.assign(Action.Values.size(), -1);
+    if (Register >= 0 || !Action.Registers.empty()) Action.Registers.push_back(Register);
     Action.Values.push_back(std::move(Value));
   }
+}
+
+// The size of the body that follows the record; the name, when there is
+// one, says the function is defined rather than pushed.
+uint16_t ReadFunctionHeader(TSwfBitReader& P, TSwfAction& Action) {
+  Action.Name = P.String();
+  const uint16_t Params = P.U16();
+  if (Action.Code == kActionDefineFunction2) P.Skip(3);  // register count, flags
+  for (uint16_t I = 0; I < Params && !P.AtEnd(); ++I) {
+    if (Action.Code == kActionDefineFunction2) P.U8();
+    P.String();
+  }
+  return P.U16();
 }
 
 TConstantPool ReadConstantPool(TSwfBitReader& P) {
@@ -102,6 +134,7 @@ void ReadPayload(TSwfBitReader& P, TConstantPool& Pool, TSwfAction& Action, TSwf
       if (Flags & kSceneBiasFlag) Action.SceneBias = P.U16();
       break;
     }
+    case TSwfAction::StoreRegister: Action.Register = P.U8(); break;
     case kActionConstantPool: Pool = ReadConstantPool(P); break;
     default: break;
   }
@@ -124,7 +157,10 @@ TSwfDoAction ReadDoActionTag(const TSwfTag& Tag, TSwfParseState& State) {
     TSwfAction& Action = Block.Actions.emplace_back();
     Action.Code = Code;
     Action.Op = OpOf(Code);
-    ReadPayload(Payload, Pool, Action, State);
+    if (Code == kActionDefineFunction || Code == kActionDefineFunction2)
+      R.Skip(std::min<size_t>(ReadFunctionHeader(Payload, Action), R.Remaining()));
+    else
+      ReadPayload(Payload, Pool, Action, State);
   }
   return Block;
 }

@@ -225,21 +225,35 @@ struct TSwfAction {
     PreviousFrame = 0x05,
     Play = 0x06,
     Stop = 0x07,
+    ToggleQuality = 0x08,
     Pop = 0x17,
+    GetVariable = 0x1C,
+    SetVariable = 0x1D,
+    SetTarget2 = 0x20,
+    SetProperty = 0x23,
+    CallFunction = 0x3D,
+    GetMember = 0x4E,
+    SetMember = 0x4F,
+    CallMethod = 0x52,
     GotoFrame = 0x81,
+    StoreRegister = 0x87,
     GotoLabel = 0x8C,
     SetTarget = 0x8B,
     Push = 0x96,
     GotoFrame2 = 0x9F,
-    Other = 0xFF,  // anything else: skipped when run
+    Other = 0xFF,  // anything else: skipped when run, its stack effect kept where it is known
   };
   TOp Op = Other;
   uint8_t Code = 0;               // the code as stored
   int32_t Frame = 0;              // GotoFrame: 0-based frame
-  std::string Name;               // GotoLabel's label, SetTarget's target
+  std::string Name;               // GotoLabel's label, SetTarget's target, DefineFunction's and 2's name
   bool PlayAfter = false;         // GotoFrame2
   uint16_t SceneBias = 0;         // GotoFrame2
   std::vector<TSwfValue> Values;  // Push
+  // Push: the register each value reads instead, -1 for a value of its
+  // own; empty when none reads one.
+  std::vector<int16_t> Registers;
+  uint8_t Register = 0;  // StoreRegister
 };
 
 struct TSwfPlaceObject {

@@ -25,6 +25,7 @@ struct TSwfRunContext {
   uint64_t Changes = 0;  // frames entered by any timeline
   uint32_t ActionsLeft = 0;
   uint64_t GotoWorkLeft = 0;
+  TSwfQuality Quality = TSwfQuality::High;  // the player's, as the movie's actions last set it
   std::deque<TSwfPendingFrame> Pending;
   // The ids the root timeline's frames defined again, up to the frame it
   // is on: they stand before the movie's dictionary. The characters are

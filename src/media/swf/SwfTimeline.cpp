@@ -68,6 +68,8 @@ const TSwfCharacter* TSwfTimeline::Character(uint16_t Id) const { return FContex
 
 TSwfColor TSwfTimeline::Background() const { return FBackground; }
 
+TSwfQuality TSwfTimeline::Quality() const { return FContext->Quality; }
+
 void TSwfTimeline::RunQueuedActions() { RunPendingActions(*FContext); }
 
 }  // namespace kinora::swf

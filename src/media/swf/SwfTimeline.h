@@ -136,6 +136,9 @@ class TSwfTimeline {
   // stands, else the movie's: the player takes the first and ignores the
   // others.
   TSwfColor Background() const;
+  // The quality the movie asked for: High until its actions toggle it or
+  // set _quality or _highquality.
+  TSwfQuality Quality() const;
   // The character an id stands for now. Renderers look characters up here
   // rather than in the movie: a file may define an id again later on, and
   // the definition in force is the last one the root timeline's frames

@@ -130,7 +130,7 @@ TEST(SwfControlTagsTest, ReadsActionsInOrder) {
   Action(W, 0x8B, TBitWriter().String("/clip").Take());
   Action(W, 0x9F, TBitWriter().U8(0x03).U16(2).Take());
   Action(W, 0x9F, TBitWriter().U8(0x00).Take());
-  Action(W, 0x4E);                                // a code without a payload the timeline does not run
+  Action(W, 0x0A);                                // a code without a payload the timeline does not run
   Action(W, 0x99, TBitWriter().S16(-20).Take());  // one with a payload
   Action(W, 0x04).U8(0x05).U8(0x06).U8(0x17);
   W.U8(0);
@@ -139,7 +139,7 @@ TEST(SwfControlTagsTest, ReadsActionsInOrder) {
   using A = TSwfAction;
   const std::vector<std::pair<A::TOp, uint8_t>> Expected = {
       {A::Stop, 0x07},       {A::GotoFrame, 0x81},     {A::GotoLabel, 0x8C}, {A::SetTarget, 0x8B},
-      {A::GotoFrame2, 0x9F}, {A::GotoFrame2, 0x9F},    {A::Other, 0x4E},     {A::Other, 0x99},
+      {A::GotoFrame2, 0x9F}, {A::GotoFrame2, 0x9F},    {A::Other, 0x0A},     {A::Other, 0x99},
       {A::NextFrame, 0x04},  {A::PreviousFrame, 0x05}, {A::Play, 0x06},      {A::Pop, 0x17}};
   ASSERT_EQ(Actions.size(), Expected.size());
   for (size_t I = 0; I < Expected.size(); ++I) {
@@ -192,6 +192,64 @@ TEST(SwfControlTagsTest, ReadsEveryPushType) {
   EXPECT_EQ(Actions[1].Op, TSwfAction::Push);
   EXPECT_EQ(Actions[1].Values, Expected);
   EXPECT_EQ(Actions[2].Values, (std::vector<TSwfValue>{3.0}));
+}
+
+TEST(SwfControlTagsTest, ReadsMethodCallsRegistersAndQuality) {
+  // mc.gotoAndPlay(2) as compiled, with the names in the constant pool; a
+  // register pushed among values and one stored; two function definitions
+  // whose bodies (a Stop each) are left out; then the quality actions.
+  TBitWriter W;
+  TBitWriter Pool;
+  Pool.U16(2).String("mc").String("gotoAndPlay");
+  Action(W, 0x88, Pool.Take());
+  Action(W, 0x96, TBitWriter().U8(7).U32(2).U8(7).U32(1).U8(8).U8(0).Take());
+  Action(W, 0x1C);
+  Action(W, 0x96, TBitWriter().U8(8).U8(1).Take());
+  Action(W, 0x52);
+  Action(W, 0x17);
+  Action(W, 0x96, TBitWriter().U8(0).String("x").U8(4).U8(3).Take());
+  Action(W, 0x87, TBitWriter().U8(2).Take());
+  Action(W, 0x9B, TBitWriter().String("").U16(1).String("p").U16(1).Take());
+  W.U8(0x07);
+  TBitWriter Function2;
+  Function2.String("f").U16(1).U8(3).U16(0x0002).U8(1).String("q").U16(2);
+  Action(W, 0x8E, Function2.Take());
+  W.U8(0x07).U8(0x07);
+  for (uint8_t Code : {0x08, 0x23, 0x3D, 0x4E, 0x4F, 0x1D, 0x20, 0x06}) Action(W, Code);
+  const auto Tags = FrameTags({bytes::Tag(12, W.U8(0).Take())});
+  const auto& Actions = std::get<TSwfDoAction>(Tags[0]).Actions;
+  using A = TSwfAction;
+  const std::vector<std::pair<A::TOp, uint8_t>> Expected = {
+      {A::Other, 0x88},        {A::Push, 0x96},      {A::GetVariable, 0x1C},   {A::Push, 0x96},
+      {A::CallMethod, 0x52},   {A::Pop, 0x17},       {A::Push, 0x96},          {A::StoreRegister, 0x87},
+      {A::Other, 0x9B},        {A::Other, 0x8E},     {A::ToggleQuality, 0x08}, {A::SetProperty, 0x23},
+      {A::CallFunction, 0x3D}, {A::GetMember, 0x4E}, {A::SetMember, 0x4F},     {A::SetVariable, 0x1D},
+      {A::SetTarget2, 0x20},   {A::Play, 0x06}};
+  ASSERT_EQ(Actions.size(), Expected.size());
+  for (size_t I = 0; I < Expected.size(); ++I) {
+    EXPECT_EQ(Actions[I].Op, Expected[I].first) << I;
+    EXPECT_EQ(Actions[I].Code, Expected[I].second) << I;
+  }
+  EXPECT_EQ(Actions[1].Values, (std::vector<TSwfValue>{2.0, 1.0, std::string("mc")}));
+  EXPECT_TRUE(Actions[1].Registers.empty());
+  EXPECT_EQ(Actions[3].Values, (std::vector<TSwfValue>{std::string("gotoAndPlay")}));
+  EXPECT_EQ(Actions[6].Values, (std::vector<TSwfValue>{std::string("x"), std::monostate{}}));
+  EXPECT_EQ(Actions[6].Registers, (std::vector<int16_t>{-1, 3}));
+  EXPECT_EQ(Actions[7].Register, 2);
+  EXPECT_EQ(Actions[8].Name, "");
+  EXPECT_EQ(Actions[9].Name, "f");
+}
+
+TEST(SwfControlTagsTest, FunctionBodyPastTheBlockEndsIt) {
+  TBitWriter W;
+  Action(W, 0x07);
+  Action(W, 0x9B, TBitWriter().String("f").U16(0).U16(500).Take());
+  W.U8(0x06).U8(0x06);
+  const auto Tags = FrameTags({bytes::Tag(12, W.Take())});
+  const auto& Actions = std::get<TSwfDoAction>(Tags[0]).Actions;
+  ASSERT_EQ(Actions.size(), 2u);
+  EXPECT_EQ(Actions[0].Op, TSwfAction::Stop);
+  EXPECT_EQ(Actions[1].Code, 0x9B);
 }
 
 TEST(SwfControlTagsTest, ActionPayloadPastTheTagDropsTheBlock) {
