@@ -26,8 +26,8 @@ namespace kinora::swf {
 namespace {
 
 // A target path: names of sprite instances separated by '/' or '.', from
-// this timeline or, with a leading '/' or "_root", from the root; ".." and
-// "_parent" go up.
+// this timeline or, with a leading '/', "_root" or "_level0", from the
+// root; ".." and "_parent" go up, "this" stays.
 std::shared_ptr<TSwfClip> ResolveTarget(TSwfClip& Self, std::string_view Path) {
   std::shared_ptr<TSwfClip> Clip = Self.shared_from_this();
   if (!Path.empty() && Path.front() == '/') {
