@@ -2,7 +2,7 @@
 // quality: one large outline of many edges (a wavy disc of 20,000 edges),
 // and 2,000 small overlapping shapes (squares with a curved side, turned at
 // random), each its own style, half of them opaque and half translucent,
-// all in one pass. A run is one frame: the edges added, then drawn; the
+// all in one pass, or each shape in a pass of its own. A run is one frame: the edges added, then drawn; the
 // target keeps what earlier frames drew.
 
 #include <benchmark/benchmark.h>
@@ -129,6 +129,31 @@ void BigOutline(benchmark::State& State) { Frame(State, false, false); }
 void ManyShapes(benchmark::State& State) { Frame(State, true, false); }
 void ManyShapesRamp(benchmark::State& State) { Frame(State, true, true); }
 
+// The same 2,000 shapes, each in a pass of its own, as a scene draws one
+// shape after another.
+void ManyPasses(benchmark::State& State) {
+  const auto Quality = static_cast<TSwfQuality>(State.range(0));
+  std::vector<uint32_t> Pixels(size_t(kWidth) * kHeight, 0xFF808080u);
+  const TRasterTarget Target{Pixels.data(), kWidth, kHeight, kWidth};
+  TSwfRasterizer Rasterizer;
+  const std::vector<TSmallShape> Shapes = SmallShapes(2000);
+  std::vector<TSolid> Solids;
+  for (int I = 0; I < 2000; ++I) Solids.emplace_back(I % 2 ? 0xFF102030u : 0x80402010u);
+  for (auto _ : State) {
+    for (size_t I = 0; I < Shapes.size(); ++I) {
+      const TSmallShape& S = Shapes[I];
+      Rasterizer.Reset();
+      for (int K = 0; K < 3; ++K)
+        Rasterizer.AddLine(S.Corner[K].X, S.Corner[K].Y, S.Corner[K + 1].X, S.Corner[K + 1].Y, 1);
+      Rasterizer.AddQuad(S.Corner[3].X, S.Corner[3].Y, S.Control.X, S.Control.Y, S.Corner[0].X, S.Corner[0].Y, 1);
+      const TSpanFiller* Fillers[] = {&Solids[I]};
+      Rasterizer.Render(Target, Quality, TFillRule::NonZero, Fillers);
+    }
+    benchmark::DoNotOptimize(Pixels.data());
+    benchmark::ClobberMemory();
+  }
+}
+
 // The same 2,000 shapes as one coverage mask, as a clip layer is drawn.
 void ManyShapesCoverage(benchmark::State& State) {
   const auto Quality = static_cast<TSwfQuality>(State.range(0));
@@ -154,6 +179,7 @@ void ManyShapesCoverage(benchmark::State& State) {
 BENCHMARK(BigOutline)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(ManyShapes)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(ManyShapesRamp)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(ManyPasses)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(ManyShapesCoverage)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -165,13 +165,21 @@ void TSwfRasterizer::PrepareEdges(TArea Area, int32_t S) {
   for (const TEdge& E : FEdges) ClipEdge(E, Area, S);
   // Counting sort by first sample row: a comparison sort of tens of
   // thousands of edges would cost more than the rest of the preparation.
-  const size_t Rows = static_cast<size_t>(Area.Height) * S;
-  FRowFirst.assign(Rows + 1, 0);
-  for (const TSampleEdge& E : FSampleEdges) ++FRowFirst[E.R0 + 1];
-  for (size_t R = 1; R <= Rows; ++R) FRowFirst[R] += FRowFirst[R - 1];
-  FMerged.resize(FSampleEdges.size());
-  for (const TSampleEdge& E : FSampleEdges) FMerged[FRowFirst[E.R0]++] = E;
-  FSampleEdges.swap(FMerged);
+  // Only the rows the edges start on are counted: a pass may hold one small
+  // shape.
+  int32_t First = INT_MAX, Last = 0;
+  for (const TSampleEdge& E : FSampleEdges) {
+    First = std::min(First, E.R0);
+    Last = std::max(Last, E.R0);
+  }
+  if (First < Last) {
+    FRowFirst.assign(static_cast<size_t>(Last - First) + 2, 0);
+    for (const TSampleEdge& E : FSampleEdges) ++FRowFirst[E.R0 - First + 1];
+    for (size_t R = 1; R < FRowFirst.size(); ++R) FRowFirst[R] += FRowFirst[R - 1];
+    FMerged.resize(FSampleEdges.size());
+    for (const TSampleEdge& E : FSampleEdges) FMerged[FRowFirst[E.R0 - First]++] = E;
+    FSampleEdges.swap(FMerged);
+  }
   if (FWinding.size() < FMaxStyle + 1) {
     FWinding.resize(FMaxStyle + 1, 0);
     FStyleCount.resize(FMaxStyle + 1, 0);
@@ -259,11 +267,11 @@ void TSwfRasterizer::CrossSampleRow(int32_t R, size_t Old, int32_t Columns, TFil
 
   const bool EvenOdd = Rule == TFillRule::EvenOdd;
   const auto Inside = [EvenOdd](int32_t W) { return EvenOdd ? (W & 1) != 0 : W != 0; };
-  // Spans of earlier sample rows stay apart even where they would touch.
-  const size_t RowStart = FSpans.size();
-  const auto Emit = [this, Union, RowStart](uint32_t Style, int32_t A, int32_t B) {
+  // Touching spans of one style are joined, even across sample rows: the
+  // samples a span gives each pixel add up the same either way.
+  const auto Emit = [this, Union](uint32_t Style, int32_t A, int32_t B) {
     if (Union) Style = 1;
-    if (FSpans.size() > RowStart && FSpans.back().Style == Style && FSpans.back().B == A)
+    if (!FSpans.empty() && FSpans.back().Style == Style && FSpans.back().B == A)
       FSpans.back().B = B;
     else
       FSpans.push_back({Style, A, B});

@@ -18,17 +18,20 @@ namespace {
 
 constexpr uint32_t kWhite = 0xFFFFFFFF, kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF;
 
+// One colour; with SaysUniform false it is written out for every run, as a
+// gradient's colours are.
 class TSolid : public TSpanFiller {
  public:
-  explicit TSolid(uint32_t Colour) : FColour(Colour) {}
+  explicit TSolid(uint32_t Colour, bool SaysUniform = true) : FColour(Colour), FSaysUniform(SaysUniform) {}
   void Fill(int32_t, int32_t, int32_t Count, uint32_t* Out) const override { std::fill(Out, Out + Count, FColour); }
   bool Uniform(uint32_t& Colour) const override {
     Colour = FColour;
-    return true;
+    return FSaysUniform;
   }
 
  private:
   uint32_t FColour;
+  bool FSaysUniform;
 };
 
 // Opaque colours that tell where they were asked for: green = x, blue = y.
@@ -288,30 +291,57 @@ TEST(SwfRasterTest, HighestStyleTakesSharedSamples) {
 
 // Half-transparent red (premultiplied 0x80800000) laid over opaque blue, on a
 // whole pixel and on a pixel it covers half of (8 of 16 samples).
+// Half-transparent red (premultiplied 0x80800000) laid over opaque blue, on a
+// whole pixel and on a pixel it covers half of (8 of 16 samples), whether the
+// colour comes uniform, written out per run, or through a mask that keeps all.
 TEST(SwfRasterTest, TranslucentColoursBlendOverTheTarget) {
-  const TPixels P = Draw({Rect(0, 0, 1.5, 1)}, {0x80800000}, 2, 1, TSwfQuality::High, TFillRule::EvenOdd, kBlue);
-  EXPECT_EQ(P.At(0, 0), 0xFF80007Fu);
-  EXPECT_EQ(P.At(1, 0), 0xFF4000BFu);
-  // Over transparent black nothing but the colour's own share is left.
-  const TPixels Q = Draw({Rect(0, 0, 1.5, 1)}, {0x80800000}, 2, 1, TSwfQuality::High);
-  EXPECT_EQ(Q.At(0, 0), 0x80800000u);
-  EXPECT_EQ(Q.At(1, 0), 0x40400000u);
+  const struct {
+    const char* Name;
+    bool Uniform, FullMask;
+  } Cases[] = {{"uniform", true, false}, {"per run", false, false}, {"full mask", true, true}};
+  for (const auto& C : Cases) {
+    TSwfRasterizer R;
+    AddPolygon(R, Rect(0, 0, 1.5, 1), 1);
+    TSolid Red(0x80800000, C.Uniform);
+    const TSpanFiller* Fillers[] = {&Red};
+    TAlphaMask Full(2, 1, 255);
+    const TRasterMask Mask = Full.Mask();
+    TPixels P(2, 1, kBlue), Q(2, 1);
+    R.Render(P.Target(), TSwfQuality::High, TFillRule::NonZero, Fillers, C.FullMask ? &Mask : nullptr);
+    R.Render(Q.Target(), TSwfQuality::High, TFillRule::NonZero, Fillers, C.FullMask ? &Mask : nullptr);
+    EXPECT_EQ(P.At(0, 0), 0xFF80007Fu) << C.Name;
+    EXPECT_EQ(P.At(1, 0), 0xFF4000BFu) << C.Name;
+    // Over transparent black nothing but the colour's own share is left.
+    EXPECT_EQ(Q.At(0, 0), 0x80800000u) << C.Name;
+    EXPECT_EQ(Q.At(1, 0), 0x40400000u) << C.Name;
+  }
 }
 
 // Colours are asked for once per run of covered pixels, at the run's own
 // row and columns, and land where they were asked for.
 TEST(SwfRasterTest, FillerIsAskedOncePerRun) {
+  struct TPixel {
+    int32_t X, Y;
+    uint32_t Colour;
+  };
   const struct {
     TSwfQuality Quality;
     TPolygon Shape;
     std::vector<TWhere::TCall> Want;
+    // Pixels covered in part, half of the filler's colour; the rest of each
+    // run is the filler's colour itself.
+    std::vector<TPixel> Partial;
   } Cases[] = {
-      {TSwfQuality::Low, Rect(1, 1, 5, 3), {{1, 1, 4}, {1, 2, 4}}},
-      {TSwfQuality::High, Rect(0.5, 1, 5.5, 3), {{0, 1, 6}, {0, 2, 6}}},
+      {TSwfQuality::Low, Rect(1, 1, 5, 3), {{1, 1, 4}, {1, 2, 4}}, {}},
+      {TSwfQuality::High,
+       Rect(0.5, 1, 5.5, 3),
+       {{0, 1, 6}, {0, 2, 6}},
+       {{0, 1, 0x80000001}, {5, 1, 0x80000301}, {0, 2, 0x80000001}, {5, 2, 0x80000301}}},
       // Two pieces of one style on a row: two runs.
       {TSwfQuality::Low,
        {{0, 0}, {2, 0}, {2, 1}, {4, 1}, {4, 0}, {6, 0}, {6, 2}, {0, 2}},
-       {{0, 0, 2}, {4, 0, 2}, {0, 1, 6}}},
+       {{0, 0, 2}, {4, 0, 2}, {0, 1, 6}},
+       {}},
   };
   for (const auto& C : Cases) {
     TSwfRasterizer R;
@@ -323,9 +353,10 @@ TEST(SwfRasterTest, FillerIsAskedOncePerRun) {
     EXPECT_EQ(Where.Calls, C.Want);
     for (const TWhere::TCall& Call : C.Want) {
       for (int32_t X = Call.X; X < Call.X + Call.Count; ++X) {
-        if (P.Alpha(X, Call.Y) == 255) {
-          EXPECT_EQ(P.At(X, Call.Y), TWhere::At(X, Call.Y));
-        }
+        uint32_t Want = TWhere::At(X, Call.Y);
+        for (const TPixel& Part : C.Partial)
+          if (Part.X == X && Part.Y == Call.Y) Want = Part.Colour;
+        EXPECT_EQ(P.At(X, Call.Y), Want) << std::hex << X << "," << Call.Y << " got " << P.At(X, Call.Y);
       }
     }
   }
