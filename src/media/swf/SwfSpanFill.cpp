@@ -76,8 +76,6 @@ class TColorMap {
       FKind = General;
   }
 
-  TKind Kind() const { return FKind; }
-
   TSwfColor Apply(const TSwfColor& C) const {
     return {FTables[0][C.R], FTables[1][C.G], FTables[2][C.B], FTables[3][C.A]};
   }

@@ -440,6 +440,32 @@ TEST(SwfSpanFillTest, BitmapsRepeatOrStretchTheirEdgesOutward) {
   }
 }
 
+// Positions of a billion bitmap pixels and more, beyond what the filler
+// steps in fixed point: a clipped bitmap still shows its corner, a repeating
+// one the same tiles as near the origin (the shift is a whole number of
+// tiles).
+TEST(SwfSpanFillTest, BitmapsFarFromTheirOrigin) {
+  using K = TSwfFillKind;
+  for (TSwfFillKind Kind :
+       {K::NonSmoothedRepeatingBitmap, K::RepeatingBitmap, K::NonSmoothedClippedBitmap, K::ClippedBitmap}) {
+    SCOPED_TRACE(testing::Message() << "kind " << int(Kind));
+    TSwfFillStyle Home = BitmapFill(Kind, kQuad), Far = Home;
+    Far.Matrix.TranslateX = Far.Matrix.TranslateY = -3e11;  // 1.5e9 texels
+    const auto HomeFiller = MakeBitmap(Home, kQuad), FarFiller = MakeBitmap(Far, kQuad);
+    ASSERT_NE(FarFiller, nullptr);
+    const bool Clipped = Kind == K::NonSmoothedClippedBitmap || Kind == K::ClippedBitmap;
+    uint32_t Row[40];
+    for (int32_t Y : {2, 17}) {
+      FarFiller->Fill(-5, Y, 40, Row);
+      for (int32_t I = 0; I < 40; ++I) {
+        // Clipped, every pixel lies far below and right of the bitmap.
+        const uint32_t Want = Clipped ? kHalfBlue : At(*HomeFiller, I - 5, Y);
+        EXPECT_TRUE(Near(Row[I], Want, 1)) << "x " << I - 5 << " y " << Y;
+      }
+    }
+  }
+}
+
 // kPair at 10 pixels a texel: pixel 9's centre is texel x 0.95, 0.45 of the
 // way from the red centre (0.5) to the blue one (1.5).
 TEST(SwfSpanFillTest, SmoothingFollowsKindAndQuality) {
