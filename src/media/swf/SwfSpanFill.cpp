@@ -54,6 +54,10 @@ class TColorMap {
   enum TKind : uint8_t { Identity, AlphaScale, General };
 
   explicit TColorMap(const TSwfColorTransform& Cx) {
+    if (IsIdentityColorTransform(Cx)) {  // most objects: spare the 256 calls
+      for (uint32_t V = 0; V < 256; ++V) FTables[0][V] = FTables[1][V] = FTables[2][V] = FTables[3][V] = V;
+      return;
+    }
     bool ColoursKept = true, AlphaKept = true;
     for (uint32_t V = 0; V < 256; ++V) {
       const auto Value = static_cast<uint8_t>(V);
@@ -193,11 +197,27 @@ class TSolidFiller final : public TSpanFiller {
 // 255) and reads the ramp at round(t * 255) after the spread mode has brought
 // t into 0..1.
 
-// sRGB's transfer curve, for gradients interpolated in linear light.
+// sRGB's transfer curve, for gradients interpolated in linear light, as
+// tables made once: the light of each 8-bit value, and the light from which
+// the encoded value rounds up to the next byte. Encoding is a search among
+// those, the same bytes as rounding 255 * encode(light), without pow().
 double DecodeSrgb(double V) { return V <= 0.04045 ? V / 12.92 : std::pow((V + 0.055) / 1.055, 2.4); }
-double EncodeSrgb(double V) { return V <= 0.0031308 ? V * 12.92 : 1.055 * std::pow(V, 1 / 2.4) - 0.055; }
 
-uint8_t ToByte(double V) { return static_cast<uint8_t>(std::clamp(std::lround(V), 0L, 255L)); }
+struct TSrgbTables {
+  std::array<double, 256> Light{};
+  std::array<double, 255> RoundsUp{};  // RoundsUp[b]: from here on the byte is b + 1
+  TSrgbTables() {
+    for (int B = 0; B < 256; ++B) Light[B] = DecodeSrgb(B / 255.0);
+    for (int B = 0; B < 255; ++B) RoundsUp[B] = DecodeSrgb((B + 0.5) / 255.0);
+  }
+  uint8_t Encode(double L) const {
+    return static_cast<uint8_t>(std::upper_bound(RoundsUp.begin(), RoundsUp.end(), L) - RoundsUp.begin());
+  }
+};
+const TSrgbTables kSrgb;
+
+// Rounded to nearest, halves up.
+uint8_t ToByte(double V) { return static_cast<uint8_t>(std::clamp(V, 0.0, 255.0) + 0.5); }
 
 // The ramp as the player builds it: stops sorted by ratio (those given with
 // the same ratio keep their order and make a hard step, the later one taking
@@ -226,8 +246,7 @@ std::array<uint32_t, kTableSize> BuildRamp(const TSwfGradient& Gradient, const T
       const double F = static_cast<double>(I - Lo.Ratio) / (Hi.Ratio - Lo.Ratio);
       const auto Mix = [&](uint8_t A, uint8_t B) {
         if (!LinearLight) return ToByte(A + (B - A) * F);
-        const double L = DecodeSrgb(A / 255.0) * (1 - F) + DecodeSrgb(B / 255.0) * F;
-        return ToByte(EncodeSrgb(L) * 255);
+        return kSrgb.Encode(kSrgb.Light[A] * (1 - F) + kSrgb.Light[B] * F);
       };
       C = {Mix(Lo.Color.R, Hi.Color.R), Mix(Lo.Color.G, Hi.Color.G), Mix(Lo.Color.B, Hi.Color.B),
            ToByte(Lo.Color.A + (Hi.Color.A - Lo.Color.A) * F)};
