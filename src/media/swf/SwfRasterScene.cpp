@@ -23,6 +23,9 @@ constexpr double kEmSquare = 1024, kEmSquareFine = 20480;  // glyph units; the f
 // How far, in device pixels, a curve flattened for a stroke may stray.
 constexpr double kStrokeFlatness = 0.05;
 constexpr int kMaxCurveSegments = 256;
+// Mask buffers one frame may hold at once, each the size of the target:
+// clip layers nest a few deep in real movies.
+constexpr size_t kMaxMaskBuffers = 16;
 // Twips a fill contour may stop short of its start and still count as closed.
 constexpr int64_t kMaxGap = 2;
 
@@ -191,9 +194,9 @@ class TSwfRasterRenderer::TWalk {
   void AddRectangle(double Width, double Height, const TSwfMatrix& M);
   void Fill(TFillRule Rule, std::span<const std::unique_ptr<TSpanFiller>> Owned, const TRasterMask* Mask);
 
-  // A zeroed buffer of the target's size from the kept ones; Release gives
-  // back all taken after Mark.
-  TRasterMask TakeMask();
+  // A zeroed buffer of the target's size from the kept ones, none past
+  // kMaxMaskBuffers; Release gives back all taken after Mark.
+  std::optional<TRasterMask> TakeMask();
   size_t Mark() const { return FTaken; }
   void Release(size_t Mark) { FTaken = Mark; }
 
@@ -208,13 +211,14 @@ class TSwfRasterRenderer::TWalk {
   std::vector<TStrokePolyline> FPolylines;
 };
 
-TRasterMask TSwfRasterRenderer::TWalk::TakeMask() {
+std::optional<TRasterMask> TSwfRasterRenderer::TWalk::TakeMask() {
   auto& Buffers = FOwner.FMaskBuffers;
+  if (FTaken == kMaxMaskBuffers) return std::nullopt;
   if (FTaken == Buffers.size()) Buffers.emplace_back();
   std::vector<uint8_t>& Buffer = Buffers[FTaken++];
   const size_t Size = static_cast<size_t>(FTarget.Width) * static_cast<size_t>(FTarget.Height);
   Buffer.assign(Size, 0);
-  return {Buffer.data(), FTarget.Width, FTarget.Height, FTarget.Width};
+  return TRasterMask{Buffer.data(), FTarget.Width, FTarget.Height, FTarget.Width};
 }
 
 void TSwfRasterRenderer::TWalk::DrawList(const TSwfClip& Clip, const TSwfMatrix& T, const TSwfColorTransform& Cx,
@@ -222,39 +226,62 @@ void TSwfRasterRenderer::TWalk::DrawList(const TSwfClip& Clip, const TSwfMatrix&
   if (Level > kMaxLevel) return;
   const size_t Start = Mark();
   std::vector<TActiveMask> Masks;
+  // Buffers of masks that ended, for the next clip layers of this list.
+  std::vector<TRasterMask> Spare;
   // What the active masks and the list's own mask let through together;
   // made again whenever the active masks change.
   std::optional<TRasterMask> Combined;
   const TRasterMask* Effective = Mask;
   bool Changed = false;
+  const size_t Size = static_cast<size_t>(FTarget.Width) * static_cast<size_t>(FTarget.Height);
   for (const auto& [Depth, Object] : Clip.DisplayList()) {
-    const size_t Before = Masks.size();
-    std::erase_if(Masks, [Depth = Depth](const TActiveMask& M) { return M.UpTo < Depth; });
-    Changed |= Masks.size() != Before;
-    if (Object.ClipDepth > 0) {
-      if (Object.ClipDepth > Depth) {
-        const TRasterMask Coverage = TakeMask();
-        Cover(Object, T, Coverage, Level);
-        Masks.push_back({Object.ClipDepth, Coverage});
-        Changed = true;
+    for (auto It = Masks.begin(); It != Masks.end();) {
+      if (It->UpTo >= Depth) {
+        ++It;
+        continue;
       }
+      Spare.push_back(It->Coverage);
+      It = Masks.erase(It);
+      Changed = true;
+    }
+    if (Object.ClipDepth > 0) {
+      if (Object.ClipDepth <= Depth) continue;
+      std::optional<TRasterMask> Coverage;
+      if (!Spare.empty()) {
+        Coverage = Spare.back();
+        Spare.pop_back();
+        std::memset(Coverage->Alpha, 0, Size);
+      } else {
+        Coverage = TakeMask();
+      }
+      // Past the buffers a frame may take (a movie stacking clip layers
+      // without end), further clip layers mask nothing.
+      if (!Coverage) continue;
+      Cover(Object, T, *Coverage, Level);
+      Masks.push_back({Object.ClipDepth, *Coverage});
+      Changed = true;
       continue;
     }
     if (Changed) {
       Changed = false;
       if (Masks.empty()) {
         Effective = Mask;
+      } else if (Masks.size() == 1 && Mask == nullptr) {
+        Effective = &Masks.front().Coverage;
       } else {
         if (!Combined) Combined = TakeMask();
-        const size_t Size = static_cast<size_t>(FTarget.Width) * static_cast<size_t>(FTarget.Height);
-        uint8_t* Out = Combined->Alpha;
-        if (Mask != nullptr)
-          std::memcpy(Out, Mask->Alpha, Size);
-        else
-          std::memset(Out, 255, Size);
-        for (const TActiveMask& Active : Masks)
-          for (size_t I = 0; I < Size; ++I) Out[I] = MulAlpha(Out[I], Active.Coverage.Alpha[I]);
-        Effective = &*Combined;
+        if (Combined) {
+          uint8_t* Out = Combined->Alpha;
+          if (Mask != nullptr)
+            std::memcpy(Out, Mask->Alpha, Size);
+          else
+            std::memset(Out, 255, Size);
+          for (const TActiveMask& Active : Masks)
+            for (size_t I = 0; I < Size; ++I) Out[I] = MulAlpha(Out[I], Active.Coverage.Alpha[I]);
+          Effective = &*Combined;
+        } else {
+          Effective = &Masks.back().Coverage;
+        }
       }
     }
     DrawObject(Object, T, Cx, Effective, Level);
@@ -464,7 +491,7 @@ void TSwfRasterRenderer::Render(const TRasterTarget& Target, const TSwfTimeline&
   Stage.ScaleY = static_cast<double>(Target.Height) / Frame.Height();
   Stage.TranslateX = -Frame.XMin * Stage.ScaleX;
   Stage.TranslateY = -Frame.YMin * Stage.ScaleY;
-  TWalk(*this, Timeline, Target, Quality.value_or(TSwfQuality::High)).DrawList(Timeline.Root(), Stage, {}, nullptr, 0);
+  TWalk(*this, Timeline, Target, Quality.value_or(Timeline.Quality())).DrawList(Timeline.Root(), Stage, {}, nullptr, 0);
 }
 
 void TSwfRasterRenderer::Clear() {

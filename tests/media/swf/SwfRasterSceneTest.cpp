@@ -227,6 +227,31 @@ TEST(SwfRasterScene, QualityDecidesTheSamplesOfAPixel) {
   }
 }
 
+TEST(SwfRasterScene, TheMoviesQualityUnlessOneIsGiven) {
+  // The movie toggles itself to low quality in its second frame: drawn at
+  // its own quality, the triangle's edges have no partial pixels from then
+  // on; a quality given to the renderer wins.
+  auto Movie = MovieOf({Frame({Place(1, 1)}), Frame({Actions({Act(TSwfAction::ToggleQuality)})})});
+  TSwfShapeLayer Layer;
+  Layer.Fills.push_back(SolidFill(255, 0, 0));
+  Layer.FillPaths.push_back({1, Polygon({{111, 97}, {1893, 431}, {707, 1911}})});
+  DefineShape(*Movie, 1, {Layer});
+  TSwfTimeline Timeline(Movie);
+  TSwfRasterRenderer Renderer;
+  std::vector<uint32_t> Pixels(100 * 100);
+  const auto Partial = [&] {
+    return std::count_if(Pixels.begin(), Pixels.end(), [](uint32_t P) { return Green(P) > 0 && Green(P) < 255; });
+  };
+  Renderer.Render({Pixels.data(), 100, 100, 100}, Timeline);
+  EXPECT_GT(Partial(), 100);
+  Timeline.Advance();
+  ASSERT_EQ(Timeline.Quality(), TSwfQuality::Low);
+  Renderer.Render({Pixels.data(), 100, 100, 100}, Timeline);
+  EXPECT_EQ(Partial(), 0);
+  Renderer.Render({Pixels.data(), 100, 100, 100}, Timeline, std::nullopt, TSwfQuality::Medium);
+  EXPECT_GT(Partial(), 100);
+}
+
 TEST(SwfRasterScene, ClipLayersMaskTheDepthsAboveThem) {
   // Depth 1 masks depths 2..3 to the left half; depth 4 is out of its reach.
   auto Movie = MovieOf({Frame({Clipping(Place(1, 1), 3), Place(2, 2), Place(3, 3), Place(4, 4)})});
@@ -264,6 +289,28 @@ TEST(SwfRasterScene, MasksNestAndSpritesMask) {
                                        {75, 75, kWhite},
                                        {25, 85, kBlue},  // outer mask only
                                        {75, 85, kWhite}});
+}
+
+TEST(SwfRasterScene, ManyClipLayersOneAfterAnother) {
+  // 40 clip layers, each masking only the depth above it to a 1-px column:
+  // a red square under each shows in that column alone. Every clip layer
+  // counts, however many a frame has, as long as they do not overlap.
+  std::vector<TSwfControlTag> Tags;
+  auto Movie = MovieOf({});
+  Movie->Background = {255, 255, 255, 255};
+  DefineShape(*Movie, 1, {RectLayer(0, 0, 100, 100, SolidFill(255, 0, 0))});
+  for (uint16_t K = 0; K < 40; ++K) {
+    const auto Id = static_cast<uint16_t>(100 + K);
+    DefineShape(*Movie, Id, {RectLayer(2 * K, 0, 2 * K + 1, 100, SolidFill(0, 255, 0))});
+    Tags.emplace_back(Clipping(Place(2 * K + 1, Id), 2 * K + 2));
+    Tags.emplace_back(Place(2 * K + 2, 1));
+  }
+  Movie->Frames.push_back(Frame(Tags));
+  const TPixels Image = Draw(Movie, 100, 100);
+  for (int X = 0; X < 100; ++X) {
+    SCOPED_TRACE(X);
+    ExpectPixels(Image, {{X, 50, X < 80 && X % 2 == 0 ? kRed : kWhite}});
+  }
 }
 
 TEST(SwfRasterScene, NestedSpritesConcatenateMatricesAndColourTransforms) {
