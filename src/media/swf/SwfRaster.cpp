@@ -252,7 +252,9 @@ void TSwfRasterizer::GroupSpansByStyle() {
 }
 
 void TSwfRasterizer::CrossSampleRow(int32_t R, size_t Old, int32_t Columns, TFillRule Rule, bool Union) {
+  bool SomeEnd = false;
   for (TSampleEdge& E : FActive) {
+    SomeEnd |= E.R1 <= R + 1;
     const double C = E.C0 + (R - E.R0) * E.DC;
     if (C <= 0) {
       E.Column = 0;
@@ -269,34 +271,42 @@ void TSwfRasterizer::CrossSampleRow(int32_t R, size_t Old, int32_t Columns, TFil
   const auto Inside = [EvenOdd](int32_t W) { return EvenOdd ? (W & 1) != 0 : W != 0; };
   // Touching spans of one style are joined, even across sample rows: the
   // samples a span gives each pixel add up the same either way.
-  const auto Emit = [this, Union](uint32_t Style, int32_t A, int32_t B) {
-    if (Union) Style = 1;
+  const auto Emit = [this](uint32_t Style, int32_t A, int32_t B) {
     if (!FSpans.empty() && FSpans.back().Style == Style && FSpans.back().B == A)
       FSpans.back().B = B;
     else
       FSpans.push_back({Style, A, B});
   };
   int32_t Previous = 0;
-  uint32_t Top = 0;
+  uint32_t Top = 0;  // 0 outside every style, else the style painted
   for (const TSampleEdge& E : FActive) {
-    if (Top != 0 && E.Column > Previous) Emit(Top, Previous, E.Column);
+    if (Top != 0 && E.Column > Previous) {
+      // Inline, as this runs for nearly every crossing.
+      if (!FSpans.empty() && FSpans.back().Style == Top && FSpans.back().B == Previous)
+        FSpans.back().B = E.Column;
+      else
+        FSpans.push_back({Top, Previous, E.Column});
+    }
     Previous = E.Column;
     int32_t& Winding = FWinding[E.Style];
     const bool Was = Inside(Winding);
     Winding += E.Winding;
     if (Inside(Winding) == Was) continue;
-    const auto At = std::lower_bound(FInside.begin(), FInside.end(), E.Style);
+    // Few styles overlap at once, and later styles tend to lie on top:
+    // a search from the end is short.
+    size_t At = FInside.size();
+    while (At > 0 && FInside[At - 1] > E.Style) --At;
     if (Was)
-      FInside.erase(At);
+      FInside.erase(FInside.begin() + static_cast<ptrdiff_t>(At) - 1);
     else
-      FInside.insert(At, E.Style);
-    Top = FInside.empty() ? 0 : FInside.back();
+      FInside.insert(FInside.begin() + static_cast<ptrdiff_t>(At), E.Style);
+    Top = FInside.empty() ? 0 : Union ? 1 : FInside.back();
   }
   // Edges right of the area were dropped, so a style may still be inside.
   if (Top != 0 && Previous < Columns) Emit(Top, Previous, Columns);
   for (const TSampleEdge& E : FActive) FWinding[E.Style] = 0;
   FInside.clear();
-  std::erase_if(FActive, [R](const TSampleEdge& E) { return E.R1 <= R + 1; });
+  if (SomeEnd) std::erase_if(FActive, [R](const TSampleEdge& E) { return E.R1 <= R + 1; });
 }
 
 template <int S, typename TRowFn>
