@@ -17,21 +17,28 @@ inline uint32_t Div255(uint32_t X) {
   return (X + (X >> 8)) >> 8;
 }
 
-// Every channel of Pixel times Factor / 255, rounded as Div255 does; two
-// channels at a time, each in 16 bits of its own.
-inline uint32_t ScaleChannels(uint32_t Pixel, uint32_t Factor) {
-  uint32_t RB = (Pixel & 0x00FF00FFu) * Factor + 0x00800080u;
-  uint32_t AG = ((Pixel >> 8) & 0x00FF00FFu) * Factor + 0x00800080u;
-  RB = ((RB + ((RB >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-  AG = (AG + ((AG >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
-  return RB | AG;
+// Two channels held in the low bytes of two 16-bit lanes (0x00XX00YY), each
+// times Factor / 255, rounded as Div255 does.
+inline uint32_t ScaleLanes(uint32_t Lanes, uint32_t Factor) {
+  uint32_t X = Lanes * Factor + 0x00800080u;
+  return ((X + ((X >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
 }
 
-// Colour laid over Dest with nothing else in the pixel. A premultiplied
-// channel never exceeds its alpha, so no sum carries into the next channel.
+// Colour + Dest * Keep / 255 per channel, two channels at a time. A channel
+// above its alpha (a colour that is not validly premultiplied) saturates
+// instead of carrying into its neighbour.
+inline uint32_t AddScaled(uint32_t Colour, uint32_t Dest, uint32_t Keep) {
+  uint32_t RB = (Colour & 0x00FF00FFu) + ScaleLanes(Dest & 0x00FF00FFu, Keep);
+  uint32_t AG = ((Colour >> 8) & 0x00FF00FFu) + ScaleLanes((Dest >> 8) & 0x00FF00FFu, Keep);
+  RB |= ((RB >> 8) & 0x00010001u) * 0xFF;
+  AG |= ((AG >> 8) & 0x00010001u) * 0xFF;
+  return (RB & 0x00FF00FFu) | (AG & 0x00FF00FFu) << 8;
+}
+
+// Colour laid over Dest with nothing else in the pixel.
 inline uint32_t Over(uint32_t Colour, uint32_t Dest) {
   const uint32_t Keep = 255 - (Colour >> 24);
-  return Keep == 0 ? Colour : Colour + ScaleChannels(Dest, Keep);
+  return Keep == 0 ? Colour : AddScaled(Colour, Dest, Keep);
 }
 
 // Run of Count pixels wholly covered by one colour.
@@ -41,7 +48,7 @@ inline void FillOver(uint32_t* Dest, int32_t Count, uint32_t Colour) {
     std::fill(Dest, Dest + Count, Colour);
     return;
   }
-  for (int32_t I = 0; I < Count; ++I) Dest[I] = Colour + ScaleChannels(Dest[I], Keep);
+  for (int32_t I = 0; I < Count; ++I) Dest[I] = AddScaled(Colour, Dest[I], Keep);
 }
 
 }  // namespace

@@ -314,6 +314,15 @@ TEST(SwfRasterTest, TranslucentColoursBlendOverTheTarget) {
     // Over transparent black nothing but the colour's own share is left.
     EXPECT_EQ(Q.At(0, 0), 0x80800000u) << C.Name;
     EXPECT_EQ(Q.At(1, 0), 0x40400000u) << C.Name;
+
+    // Red above its alpha (not validly premultiplied, as a broken movie may
+    // give) saturates instead of spilling into its neighbours.
+    TSolid Bad(0x80FF0000, C.Uniform);
+    const TSpanFiller* BadFillers[] = {&Bad};
+    TPixels White(2, 1, kWhite);
+    R.Render(White.Target(), TSwfQuality::High, TFillRule::NonZero, BadFillers, C.FullMask ? &Mask : nullptr);
+    EXPECT_EQ(White.At(0, 0), 0xFFFF7F7Fu) << C.Name << std::hex << " got " << White.At(0, 0);
+    EXPECT_EQ(White.At(1, 0), 0xFFFFBFBFu) << C.Name << std::hex << " got " << White.At(1, 0);
   }
 }
 
