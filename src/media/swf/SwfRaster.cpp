@@ -41,14 +41,26 @@ inline uint32_t Over(uint32_t Colour, uint32_t Dest) {
   return Keep == 0 ? Colour : AddScaled(Colour, Dest, Keep);
 }
 
-// Run of Count pixels wholly covered by one colour.
+// No channel above alpha, so that sums of channels cannot carry.
+inline uint32_t ClampToAlpha(uint32_t Colour) {
+  const uint32_t A = Colour >> 24;
+  return A << 24 | std::min((Colour >> 16) & 0xFF, A) << 16 | std::min((Colour >> 8) & 0xFF, A) << 8 |
+         std::min(Colour & 0xFF, A);
+}
+
+// Run of Count pixels wholly covered by one colour. The colour is clamped
+// once, so the loop needs no saturation.
 inline void FillOver(uint32_t* Dest, int32_t Count, uint32_t Colour) {
   const uint32_t Keep = 255 - (Colour >> 24);
   if (Keep == 0) {
     std::fill(Dest, Dest + Count, Colour);
     return;
   }
-  for (int32_t I = 0; I < Count; ++I) Dest[I] = AddScaled(Colour, Dest[I], Keep);
+  const uint32_t Valid = ClampToAlpha(Colour);
+  for (int32_t I = 0; I < Count; ++I) {
+    const uint32_t D = Dest[I];
+    Dest[I] = Valid + (ScaleLanes(D & 0x00FF00FFu, Keep) | ScaleLanes((D >> 8) & 0x00FF00FFu, Keep) << 8);
+  }
 }
 
 }  // namespace
