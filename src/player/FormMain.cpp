@@ -15,6 +15,7 @@
 #include "FlashPresenter.h"
 #include "ImagePresenter.h"
 #include "PackageBackground.h"
+#include "WebPicture.h"
 #include "media/ShockwaveFlash.h"
 #include "media/mpv/MediaPlayer.h"
 #include "media/mpv/RealAudio.h"
@@ -23,6 +24,7 @@
 #include "package/SafeName.h"
 #include "platform/Random.h"
 #include "platform/desktop/Timer.h"
+#include "platform/net/Downloader.h"
 #include "transitions/TransitionView.h"
 
 namespace kinora {
@@ -214,6 +216,19 @@ void TFormMain::FormShow() {
   if (FFlash != nullptr) FFlash->SetCursor(FPackage.FlashAllowMouse != 0 ? kCursorDefault : kCursorNone);
   SetupCaption();
   PaintBackground();
+  FDownloader = std::make_unique<TDownloader>();
+  FDownloader->SetTargetFolder(FContext.TempFolder);
+  FDownloader->OnDoneFile = [this](TDownloader& Sender, const std::string& FileName, int64_t FileSize) {
+    DownloaderDoneFile(Sender, FileName, FileSize);
+  };
+  FDownloader->OnError = [this](TDownloader& Sender) { DownloaderError(Sender); };
+  // The old picture stays on screen while the transfer runs; the
+  // sequencer's clock waits for the fetched picture's outcome.
+  FImages->StartWebImage = [this](const TItemRecord& Item) {
+    FDownloader->SetTargetFolder(FContext.TempFolder);
+    FDownloader->SetAddress(Item.FileName);
+    FDownloader->Start();
+  };
   FSequencer.Start();
   StartMusic();
 }
@@ -335,6 +350,9 @@ void TFormMain::FormClose() {
       FFlash = nullptr;
     }
     CloseClipControls();
+    // The program ends at once: a transfer is not waited for, and its
+    // partial file goes now (the temporary folder goes at the end anyway).
+    if (FDownloader != nullptr) FDownloader->Abort();
     FImages->Close();
     FBackground.reset();
   } catch (...) {
@@ -366,6 +384,13 @@ void TFormMain::CloseClipControls() {
 }
 
 void TFormMain::TimerPlayerTimer() { FSequencer.Tick(); }
+
+void TFormMain::DownloaderDoneFile(TDownloader&, const std::string& FileName, int64_t) {
+  FImages->ShowWebPicture(UsableWebPicture(FileName));
+}
+
+// Nothing is reported to the user: a black picture stands for the item.
+void TFormMain::DownloaderError(TDownloader&) { FImages->ShowWebPicture(std::string()); }
 
 void TFormMain::ArmTick(uint32_t Ms) {
   TimerPlayer->SetInterval(Ms);

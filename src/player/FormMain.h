@@ -28,6 +28,7 @@
 namespace kinora {
 
 class TCaptionLabel;
+class TDownloader;
 class TRealAudio;
 class TRealPresenter;
 class TVideoPresenter;
@@ -69,6 +70,9 @@ class TFormMain : public QWidget, private TSequencerHost, private TMusicHost, pr
   TRealAudio* FRealPlayer = nullptr;
   TWindowsMediaPlayer* FVideoPlayer = nullptr;
   TWindowsMediaPlayer* FMusicPlayer = nullptr;
+  // Fetches web image items into the temporary folder; made when the window
+  // is first shown, with no owner, and kept for the run.
+  std::unique_ptr<TDownloader> FDownloader;
 
   // State, for the start-up and for tests.
   int32_t ItemIndex() const { return FSequencer.ItemIndex(); }
@@ -84,6 +88,9 @@ class TFormMain : public QWidget, private TSequencerHost, private TMusicHost, pr
   const TMusicSequence* Music() const { return FMusic.get(); }
 
   void TimerPlayerTimer();
+  // The outcomes of a web image item's transfer.
+  void DownloaderDoneFile(TDownloader& Sender, const std::string& FileName, int64_t FileSize);
+  void DownloaderError(TDownloader& Sender);
 
  protected:
   void showEvent(QShowEvent* Event) override;

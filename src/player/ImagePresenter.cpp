@@ -2,6 +2,7 @@
 
 #include <QMetaObject>
 #include <chrono>
+#include <filesystem>
 #include <limits>
 
 #include "transitions/TransitionView.h"
@@ -58,10 +59,13 @@ void TImagePresenter::Start(const TItemRecord& Item, int32_t Index) {
   if (FClosed) return;
   SelectTransition();
   if (Item.Location == kLocationWeb) {
-    if (StartWebImage)
-      StartWebImage(Item);
-    else
+    if (!StartWebImage) {
       Failed();
+      return;
+    }
+    FWebPending = true;
+    FWebIndex = Index;
+    StartWebImage(Item);
     return;
   }
   ShowImageItem(Item, Index);
@@ -104,6 +108,29 @@ void TImagePresenter::ShowImageItem(const TItemRecord& Item, int32_t Index) {
   FCurrent = TRequest{Request(Item, Index), Index, Item};
 }
 
+void TImagePresenter::ShowWebPicture(const std::string& FileName) {
+  if (FClosed || !FWebPending) {
+    FWebFile = FileName;
+    RemoveWebFile();
+    return;
+  }
+  FWebPending = false;
+  TItemRecord Item;
+  Item.Location = kLocationOutsideFile;
+  Item.FileName = FileName;
+  // The frame worker reads the file later; it goes once the frame is made.
+  FWebFile = FileName;
+  ShowImageItem(Item, FWebIndex);
+  if (!FCurrent) RemoveWebFile();  // the frame was at hand already
+}
+
+void TImagePresenter::RemoveWebFile() {
+  if (FWebFile.empty()) return;
+  std::error_code Ignored;
+  std::filesystem::remove(FWebFile, Ignored);
+  FWebFile.clear();
+}
+
 void TImagePresenter::Prefetch(const TItemRecord& Item, int32_t Index) {
   if (FClosed || Item.Location == kLocationWeb) return;
   if (FReady && SameItem(*FReady, Item, Index)) return;
@@ -116,6 +143,7 @@ void TImagePresenter::FrameReady(std::shared_ptr<TFrameResult> Result) {
   if (FClosed) return;
   if (FCurrent && Result->Ticket == FCurrent->Ticket) {
     FCurrent.reset();
+    RemoveWebFile();
     PresentFrame(*Result);
   } else if (FAhead && Result->Ticket == FAhead->Ticket) {
     FAhead.reset();
@@ -150,6 +178,10 @@ void TImagePresenter::TransitionViewComplete() {
 void TImagePresenter::Stop() {
   if (FCurrent) FWorker->Cancel(FCurrent->Ticket);
   FCurrent.reset();
+  // A cancelled preparation may still be reading the file: it keeps what
+  // it opened, and fails on what it had not.
+  RemoveWebFile();
+  FWebPending = false;
   FAwaitingCompletion = false;
   if (FView.Busy()) FView.Stop();
 }
@@ -158,6 +190,8 @@ void TImagePresenter::Close() {
   FClosed = true;
   FView.OnComplete = nullptr;
   FWorker->Shutdown();
+  RemoveWebFile();
+  FWebPending = false;
   FCurrent.reset();
   FAhead.reset();
   FReady.reset();

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "FrameWorker.h"
 #include "Presenter.h"
@@ -49,8 +50,14 @@ class TImagePresenter : public QObject, public TPresenter {
   // The millisecond clock the display time is measured with.
   std::function<uint32_t()> TickCount;
   // Web addresses are fetched by whoever sets this; without it a web image
-  // fails and the show passes over it.
+  // fails and the show passes over it. The fetch ends in ShowWebPicture.
   std::function<void(const TItemRecord& Item)> StartWebImage;
+  // The outcome of the web image item in progress: the downloaded file, or
+  // an empty name when the fetch failed (a black picture stands for one
+  // interval). Shown like an outside file with the style chosen when the
+  // item started; the file is removed once its frame is made. A file that
+  // comes when no web image waits (the show stopped) is removed at once.
+  void ShowWebPicture(const std::string& FileName);
 
   const TStyleSelector& Styles() const { return FStyles; }
 
@@ -67,6 +74,7 @@ class TImagePresenter : public QObject, public TPresenter {
   static bool SameItem(const TRequest& R, const TItemRecord& Item, int32_t Index);
   static bool SameItem(const TFrameResult& R, const TItemRecord& Item, int32_t Index);
   void DropAhead();
+  void RemoveWebFile();
 
   TTransitionView& FView;
   TImageSource FSource;
@@ -80,6 +88,9 @@ class TImagePresenter : public QObject, public TPresenter {
   uint32_t FStartedAt = 0;
   uint32_t FPauseMs = 0;
   bool FClosed = false;
+  bool FWebPending = false;               // a web image item started; its fetch has not ended
+  int32_t FWebIndex = -1;                 // that item's index in the show list
+  std::string FWebFile;                   // a downloaded file whose frame is in preparation
   std::unique_ptr<TFrameWorker> FWorker;  // last: its thread goes first
 };
 
