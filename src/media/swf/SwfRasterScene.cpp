@@ -22,7 +22,7 @@ constexpr size_t kMaxMorphEntries = 256;
 constexpr double kEmSquare = 1024, kEmSquareFine = 20480;  // glyph units; the finer one from DefineFont3 on
 // How far, in device pixels, a curve flattened for a stroke may stray.
 constexpr double kStrokeFlatness = 0.05;
-constexpr int kMaxCurveSegments = 256;
+constexpr double kMaxCurveSegments = 256;
 // Mask buffers one frame may hold at once, each the size of the target:
 // clip layers nest a few deep in real movies.
 constexpr size_t kMaxMaskBuffers = 16;
@@ -130,10 +130,8 @@ void AddPolylines(std::vector<TStrokePolyline>& Out, const std::vector<TSwfPathC
       // the curve by |P0 - 2 C + P1| h^2 / 4 at most.
       const double DX = From.X - 2 * Control.X + To.X, DY = From.Y - 2 * Control.Y + To.Y;
       const double Bend = std::sqrt(DX * DX + DY * DY);
-      const int Segments =
-          std::isfinite(Bend)
-              ? std::clamp(static_cast<int>(std::ceil(std::sqrt(Bend / (4 * kStrokeFlatness)))), 1, kMaxCurveSegments)
-              : 1;
+      const double Wanted = std::ceil(std::sqrt(Bend / (4 * kStrokeFlatness)));
+      const int Segments = std::isfinite(Wanted) ? static_cast<int>(std::clamp(Wanted, 1.0, kMaxCurveSegments)) : 1;
       for (int I = 1; I < Segments; ++I) {
         const double T = static_cast<double>(I) / Segments, U = 1 - T;
         Line.Points.push_back({U * U * From.X + 2 * U * T * Control.X + T * T * To.X,
