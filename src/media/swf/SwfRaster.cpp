@@ -207,7 +207,6 @@ void TSwfRasterizer::PrepareEdges(TArea Area, int32_t S) {
   if (FCells.size() < Width + 2) {
     FCells.assign(Width + 2, 0);
     FCover.assign(Width + 2, 0);
-    FCoverage.assign(Width + 2, 0);
     FAccum.assign(Width + 2, TAccum{0, 0, 0, 0});
     FTaken.assign(Width + 2, 0);
     FColours.assign(Width + 2, 0);
@@ -352,33 +351,54 @@ void TSwfRasterizer::ScanRows(TArea Area, TFillRule Rule, bool Union, TRowFn&& R
 
 // Partial pixels at a span's ends go into FCells; the run of whole pixels
 // between them adds S to FCover where it starts and takes it off where it
-// ends, so one sweep turns both into counts.
+// ends. Between those places the count stays the same, so only they are
+// visited, and what lies between becomes one segment.
 template <int S>
-void TSwfRasterizer::SpanCoverage(size_t First, size_t Last, int32_t& Lo, int32_t& Hi) {
-  int32_t Start = INT_MAX, End = 0;
+void TSwfRasterizer::StyleSegments(size_t First, size_t Last, int32_t Width) {
+  FSegments.clear();
+  const auto Append = [&](int32_t P, int32_t Q, uint32_t Coverage) {
+    Q = std::min(Q, Width);
+    if (P >= Q) return;
+    if (!FSegments.empty() && FSegments.back().Q == P && FSegments.back().Coverage == Coverage)
+      FSegments.back().Q = Q;
+    else
+      FSegments.push_back({P, Q, Coverage});
+  };
+  if constexpr (S == 1) {
+    // One sample a pixel: a span is a run of whole pixels, and a style's
+    // spans come in order.
+    for (size_t I = First; I < Last; ++I) Append(FSpans[I].A, FSpans[I].B, 1);
+    return;
+  }
+  FEvents.clear();
   for (size_t I = First; I < Last; ++I) {
     const TSpan& Span = FSpans[I];
     const int32_t PA = Span.A / S, PB = Span.B / S;
+    FEvents.push_back(PA);
     if (PA == PB) {
       FCells[PA] += Span.B - Span.A;
-    } else {
-      FCells[PA] += S - Span.A % S;
-      FCover[PA + 1] += S;
-      FCover[PB] -= S;
-      FCells[PB] += Span.B % S;
+      continue;
     }
-    Start = std::min(Start, PA);
-    End = std::max(End, PB + 1);
+    FCells[PA] += S - Span.A % S;
+    FCover[PA + 1] += S;
+    FCover[PB] -= S;
+    FCells[PB] += Span.B % S;
+    FEvents.push_back(PA + 1);
+    FEvents.push_back(PB);
   }
-  int32_t Run = 0;
-  for (int32_t P = Start; P < End; ++P) {
+  std::sort(FEvents.begin(), FEvents.end());
+  int32_t Run = 0, Cursor = 0;
+  for (size_t I = 0; I < FEvents.size(); ++I) {
+    const int32_t P = FEvents[I];
+    if (I > 0 && P == FEvents[I - 1]) continue;
+    if (Run != 0 && Cursor < P) Append(Cursor, P, static_cast<uint32_t>(Run));
     Run += FCover[P];
-    FCoverage[P] = static_cast<uint8_t>(FCells[P] + Run);
+    const int32_t Coverage = FCells[P] + Run;
     FCells[P] = 0;
     FCover[P] = 0;
+    if (Coverage != 0) Append(P, P + 1, static_cast<uint32_t>(Coverage));
+    Cursor = P + 1;
   }
-  Lo = Start;
-  Hi = End;
 }
 
 // ---------------------------------------------------------------------------
@@ -403,60 +423,42 @@ void TSwfRasterizer::RenderRows(const TRasterTarget& Target, TArea Area, TFillRu
       uint32_t Colour = 0;
       const bool Uniform = Filler->Uniform(Colour);
       if (Uniform && Colour == 0) continue;
-      // Pixels [P, Q) of the style's run, CoverageAt(X) samples each.
-      const auto PaintRun = [&](int32_t P, int32_t Q, auto CoverageAt) {
-        if (!Uniform) Filler->Fill(P, Y, Q - P, FColours.data());
-        const uint32_t* Colours = FColours.data() - P;
-        for (int32_t X = P; X < Q; ++X) {
-          const uint32_t Covered = CoverageAt(X);
+      StyleSegments<S>(First, Last, Area.Width);
+      for (size_t I = 0, J; I < FSegments.size(); I = J) {
+        // Segments that touch make one run: one call to the filler.
+        for (J = I + 1; J < FSegments.size() && FSegments[J].P == FSegments[J - 1].Q;) ++J;
+        const int32_t RunStart = FSegments[I].P;
+        if (!Uniform) Filler->Fill(RunStart, Y, FSegments[J - 1].Q - RunStart, FColours.data());
+        const uint32_t* Colours = FColours.data() - RunStart;
+        for (size_t K = I; K < J; ++K) {
+          const auto [P, Q, Covered] = FSegments[K];
           if (Covered == SS && !MaskRow) {
             // The style holds these pixels whole: nothing else mixes in.
-            int32_t End = X + 1;
-            while (End < Q && CoverageAt(End) == SS) ++End;
             if (Uniform) {
-              FillOver(Dest + X, End - X, Colour);
+              FillOver(Dest + P, Q - P, Colour);
             } else {
-              for (int32_t I = X; I < End; ++I) Dest[I] = Over(Colours[I], Dest[I]);
+              for (int32_t X = P; X < Q; ++X) Dest[X] = Over(Colours[X], Dest[X]);
             }
-            X = End - 1;
             continue;
           }
-          const uint32_t C = Uniform ? Colour : Colours[X];
-          const uint32_t M = MaskRow ? MaskRow[X] : 255;
-          if (Covered == SS && M == 255) {
-            Dest[X] = Over(C, Dest[X]);
-            continue;
+          for (int32_t X = P; X < Q; ++X) {
+            const uint32_t C = Uniform ? Colour : Colours[X];
+            const uint32_t M = MaskRow ? MaskRow[X] : 255;
+            if (Covered == SS && M == 255) {
+              Dest[X] = Over(C, Dest[X]);
+              continue;
+            }
+            if (M == 0 || C == 0) continue;
+            TAccum& A = FAccum[X];
+            A.A = static_cast<uint16_t>(A.A + Covered * (C >> 24));
+            A.R = static_cast<uint16_t>(A.R + Covered * ((C >> 16) & 0xFF));
+            A.G = static_cast<uint16_t>(A.G + Covered * ((C >> 8) & 0xFF));
+            A.B = static_cast<uint16_t>(A.B + Covered * (C & 0xFF));
+            FTaken[X] = 1;
+            PendingLo = std::min(PendingLo, X);
+            PendingHi = std::max(PendingHi, X + 1);
           }
-          if (M == 0 || C == 0) continue;
-          TAccum& A = FAccum[X];
-          A.A = static_cast<uint16_t>(A.A + Covered * (C >> 24));
-          A.R = static_cast<uint16_t>(A.R + Covered * ((C >> 16) & 0xFF));
-          A.G = static_cast<uint16_t>(A.G + Covered * ((C >> 8) & 0xFF));
-          A.B = static_cast<uint16_t>(A.B + Covered * (C & 0xFF));
-          FTaken[X] = 1;
-          PendingLo = std::min(PendingLo, X);
-          PendingHi = std::max(PendingHi, X + 1);
         }
-      };
-      if constexpr (S == 1) {
-        // One sample a pixel: a span is a run of whole pixels.
-        for (size_t I = First; I < Last; ++I)
-          PaintRun(FSpans[I].A, FSpans[I].B, [](int32_t) -> uint32_t { return S * S; });
-        continue;
-      }
-      int32_t Lo, Hi;
-      SpanCoverage<S>(First, Last, Lo, Hi);
-      Hi = std::min(Hi, Area.Width);
-      const auto CoverageAt = [this](int32_t X) -> uint32_t { return FCoverage[X]; };
-      for (int32_t P = Lo; P < Hi;) {
-        if (FCoverage[P] == 0) {
-          ++P;
-          continue;
-        }
-        int32_t Q = P + 1;
-        while (Q < Hi && FCoverage[Q] != 0) ++Q;
-        PaintRun(P, Q, CoverageAt);
-        P = Q;
       }
     }
     // One blend for every pixel that styles share or cover in part:
@@ -484,31 +486,17 @@ void TSwfRasterizer::CoverageRows(const TRasterMask& Out, TArea Area, TFillRule 
   ScanRows<S>(Area, Rule, true, [&](int32_t Y) {
     uint8_t* Dest = Out.Alpha + Y * Out.Stride;
     const uint8_t* MaskRow = Mask ? Mask->Alpha + Y * Mask->Stride : nullptr;
-    const auto Add = [&](int32_t X, uint32_t Covered) {
-      const uint32_t M = MaskRow ? MaskRow[X] : 255;
-      const uint32_t C = (Covered * M + SS / 2) / SS;
-      const uint32_t O = Dest[X];
-      Dest[X] = static_cast<uint8_t>(O + C - Div255(O * C));
-    };
-    if constexpr (S == 1) {
-      for (const TSpan& Span : FSpans) {
-        if (!MaskRow) {
-          std::fill(Dest + Span.A, Dest + Span.B, uint8_t(255));
-          continue;
-        }
-        for (int32_t X = Span.A; X < Span.B; ++X) Add(X, 1);
-      }
-      return;
-    }
-    int32_t Lo, Hi;
-    SpanCoverage<S>(0, FSpans.size(), Lo, Hi);
-    Hi = std::min(Hi, Area.Width);
-    for (int32_t X = Lo; X < Hi; ++X) {
-      const uint32_t Covered = FCoverage[X];
+    StyleSegments<S>(0, FSpans.size(), Area.Width);
+    for (const auto& [P, Q, Covered] : FSegments) {
       if (Covered == SS && !MaskRow) {
-        Dest[X] = 255;
-      } else if (Covered != 0) {
-        Add(X, Covered);
+        std::fill(Dest + P, Dest + Q, uint8_t(255));
+        continue;
+      }
+      for (int32_t X = P; X < Q; ++X) {
+        const uint32_t M = MaskRow ? MaskRow[X] : 255;
+        const uint32_t C = (Covered * M + SS / 2) / SS;
+        const uint32_t O = Dest[X];
+        Dest[X] = static_cast<uint8_t>(O + C - Div255(O * C));
       }
     }
   });

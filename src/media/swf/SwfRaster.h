@@ -110,6 +110,11 @@ class TSwfRasterizer {
     uint32_t Style;
     int32_t A, B;
   };
+  // Pixels [P, Q) of one row, each with Coverage (> 0) samples of a style.
+  struct TSegment {
+    int32_t P, Q;
+    uint32_t Coverage;
+  };
   // Premultiplied channels summed over styles, each times its sample count.
   struct TAccum {
     uint16_t A, R, G, B;
@@ -130,10 +135,10 @@ class TSwfRasterizer {
   void CrossSampleRow(int32_t R, size_t Old, int32_t Columns, TFillRule Rule, bool Union);
   void SortActive(size_t Old);
   void GroupSpansByStyle();
-  // Sample counts per pixel of the spans [First, Last) (one style) into
-  // FCoverage; returns the pixel range [Lo, Hi) they touch.
+  // The pixels that the spans [First, Last) (one style's, or all of them
+  // folded into one) cover, as FSegments of equal sample counts.
   template <int S>
-  void SpanCoverage(size_t First, size_t Last, int32_t& Lo, int32_t& Hi);
+  void StyleSegments(size_t First, size_t Last, int32_t Width);
   template <int S>
   void RenderRows(const TRasterTarget& Target, TArea Area, TFillRule Rule, std::span<const TSpanFiller* const> Fillers,
                   const TRasterMask* Mask);
@@ -156,7 +161,8 @@ class TSwfRasterizer {
   std::vector<int32_t> FStyleCount;  // per style, zero outside GroupSpansByStyle
   std::vector<uint32_t> FStylesUsed;
   std::vector<int32_t> FCells, FCover;  // partial samples per pixel, and changes of the full-pixel count
-  std::vector<uint8_t> FCoverage;       // samples per pixel of one style
+  std::vector<int32_t> FEvents;         // pixels where FCells or FCover change
+  std::vector<TSegment> FSegments;
   std::vector<TAccum> FAccum;
   std::vector<uint8_t> FTaken;  // 1 where FAccum holds coverage still to blend
   std::vector<uint32_t> FColours;
