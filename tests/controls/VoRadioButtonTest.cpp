@@ -93,7 +93,8 @@ TEST(VoRadioButton, PaintsEachState) {
     const QRect Text(1, 1, 107, 31);
     const std::optional<QRect> Ink = BoxOf(Image, Text, test::IsNot(kBackground));
     ASSERT_TRUE(Ink) << C.Name;
-    EXPECT_EQ(BoxOf(Image, Text, Is(C.Caption)), Ink) << C.Name;
+    const QRgb Bg = kBackground.rgb(), Ink1 = C.Caption.rgb();
+    EXPECT_FALSE(BoxOf(Image, Text, [&](QRgb P) { return P != Bg && P != Ink1; })) << C.Name;
     EXPECT_LE(Ink->right(), 98) << C.Name;
     EXPECT_GE(Ink->right(), 95) << C.Name;
     const int Line = QFontMetrics(Button->font()).height();
