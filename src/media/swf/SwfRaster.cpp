@@ -311,9 +311,13 @@ void TSwfRasterizer::CrossSampleRow(int32_t R, size_t Old, int32_t Columns, TFil
     Winding += E.Winding;
     if (Inside(Winding) == Was) continue;
     // Few styles overlap at once, and later styles tend to lie on top:
-    // a search from the end is short.
+    // a search from the end is short. Deep stacks get a binary search.
     size_t At = FInside.size();
-    while (At > 0 && FInside[At - 1] > E.Style) --At;
+    if (At > 16) {
+      At = static_cast<size_t>(std::upper_bound(FInside.begin(), FInside.end(), E.Style) - FInside.begin());
+    } else {
+      while (At > 0 && FInside[At - 1] > E.Style) --At;
+    }
     if (Was)
       FInside.erase(FInside.begin() + static_cast<ptrdiff_t>(At) - 1);
     else

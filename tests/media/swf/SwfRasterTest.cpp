@@ -289,6 +289,32 @@ TEST(SwfRasterTest, HighestStyleTakesSharedSamples) {
   }
 }
 
+// Forty nested squares, square k (1-based) covering [k - 1, 81 - k): with
+// the higher styles inside, each ring shows its own style; with them
+// outside, the outermost square's style takes every pixel.
+TEST(SwfRasterTest, DeepStacksOfStylesKeepTheHighest) {
+  std::vector<TSolid> Solids;
+  for (uint32_t Style = 1; Style <= 40; ++Style) Solids.emplace_back(0xFF000000u | Style);
+  std::vector<const TSpanFiller*> Fillers;
+  for (const TSolid& S : Solids) Fillers.push_back(&S);
+  for (bool HigherInside : {true, false}) {
+    for (TFillRule Rule : {TFillRule::EvenOdd, TFillRule::NonZero}) {
+      TSwfRasterizer R;
+      for (int K = 1; K <= 40; ++K) AddPolygon(R, Rect(K - 1, K - 1, 81 - K, 81 - K), HigherInside ? K : 41 - K);
+      TPixels P(80, 80);
+      R.Render(P.Target(), TSwfQuality::Low, Rule, Fillers);
+      int Wrong = 0;
+      for (int32_t Y = 0; Y < 80; ++Y) {
+        for (int32_t X = 0; X < 80; ++X) {
+          const uint32_t Ring = uint32_t(std::min({X, Y, 79 - X, 79 - Y}) + 1);
+          Wrong += P.At(X, Y) != (0xFF000000u | (HigherInside ? Ring : 40u));
+        }
+      }
+      EXPECT_EQ(Wrong, 0) << HigherInside << int(Rule);
+    }
+  }
+}
+
 // Half-transparent red (premultiplied 0x80800000) laid over opaque blue, on a
 // whole pixel and on a pixel it covers half of (8 of 16 samples).
 // Half-transparent red (premultiplied 0x80800000) laid over opaque blue, on a
