@@ -185,7 +185,10 @@ void TDownloader::Finished() {
   const QNetworkReply::NetworkError Error = FReply->error();
   const bool Answered = FReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
   if (!Answered || !IsStatusError(Error)) {
-    Fail(FReply->errorString().toStdString());
+    // The toolkit cancels a transfer idle for the transfer timeout; nothing
+    // else cancels a reply that is still connected here.
+    const bool Idle = Error == QNetworkReply::OperationCanceledError || Error == QNetworkReply::TimeoutError;
+    Fail(Idle ? "nothing received for " + std::to_string(FLimits.IdleMs) + " ms" : FReply->errorString().toStdString());
     return;
   }
   if (FollowRedirect()) return;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -202,6 +203,7 @@ TEST_F(DownloaderTest, AnswersOfAPlainServer) {
     } else {
       EXPECT_EQ(O.Errors, 1);
       EXPECT_FALSE(Downloader.LastError().empty());
+      std::printf("%-32s fails: %s\n", C.Name, Downloader.LastError().c_str());
     }
     EXPECT_TRUE(FilesLeft().empty()) << FilesLeft().front();
     EXPECT_FALSE(Downloader.Busy());

@@ -158,6 +158,27 @@ TEST_F(WebImageTest, AFailedFetchShowsBlackForOneInterval) {
   Form->close();
 }
 
+// An empty picture is a successful transfer that no decoder reads: the
+// previous frame comes in again, never black, and the show goes on.
+TEST_F(WebImageTest, AnEmptyPictureKeepsThePreviousFrame) {
+  TLoopbackHttpServer Server;
+  Server.Route("/empty", Answer("200 OK", "image/jpeg", ""));
+  Add("red", Picture("red.ppm", 255, 0, 0));
+  AddWeb("empty", Server.Url("/empty"));
+  Add("blue", Picture("blue.ppm", 0, 0, 255));
+  Open();
+  bool BlackSeen = false;
+  ASSERT_TRUE(ProcessUntil([&] {
+    BlackSeen = BlackSeen || Centre() == kBlack;
+    return Form->ItemIndex() == 2;
+  }));
+  EXPECT_FALSE(BlackSeen);
+  EXPECT_EQ(Server.Requests().size(), 1u);
+  ASSERT_TRUE(ProcessUntil([&] { return Centre() == RGBPixel(0, 0, 255); }));
+  EXPECT_TRUE(TempFiles().empty());
+  Form->close();
+}
+
 TEST_F(WebImageTest, WebItemsInARowAreFetchedOneAfterTheOther) {
   TLoopbackHttpServer Server;
   for (const char* Path : {"/1", "/2", "/3"}) {
