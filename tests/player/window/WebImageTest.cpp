@@ -129,13 +129,19 @@ TEST_F(WebImageTest, TheFetchedPictureFollowsTheOldOneAndItsFileGoes) {
     Add("red", Red);
     AddWeb("web", Server.Url("/x"));
     Package.ImageInterval = 1;
+    Package.TransitionStyleCount = 2;
+    Package.TransitionStyles[0] = 5;
+    Package.TransitionStyles[1] = 7;
     Open();
     ASSERT_TRUE(ProcessUntil([&] { return !Server.Requests().empty(); }));
-    // The transfer runs: the old picture stands, the new caption is up.
+    // The transfer runs: the old picture stands, the new caption is up, and
+    // the web item has taken the next style in the list.
     EXPECT_EQ(Centre(), kRed);
     EXPECT_EQ(Caption(), "web");
+    EXPECT_EQ(Form->TransitionView->Style, 7);
     ASSERT_TRUE(ProcessUntil([&] { return Centre() == kGreen; }, 5000)) << std::hex << Centre();
     EXPECT_EQ(Form->ItemIndex(), 1);
+    EXPECT_EQ(Form->TransitionView->Style, 7);  // the fetched picture came with the style chosen at the start
     EXPECT_EQ(Caption(), "web");
     EXPECT_TRUE(TempFiles().empty()) << TempFiles().front();
     Form->close();
