@@ -3,7 +3,10 @@
 // and 2,000 small overlapping shapes (squares with a curved side, turned at
 // random), each its own style, half of them opaque and half translucent,
 // all in one pass, or each shape in a pass of its own. A run is one frame: the edges added, then drawn; the
-// target keeps what earlier frames drew.
+// target keeps what earlier frames drew. And the bitmap fillers alone: a
+// 640x360 bitmap scaled 3x over 1920-pixel rows, as a video movie shows one
+// frame a bitmap, sharp or smoothed, clipped or repeating, unturned or
+// turned a little (the general sampling); a run is one row, figures per pixel.
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +16,7 @@
 #include <vector>
 
 #include "media/swf/SwfRaster.h"
+#include "media/swf/SwfSpanFill.h"
 
 namespace {
 
@@ -175,12 +179,44 @@ void ManyShapesCoverage(benchmark::State& State) {
   }
 }
 
+// Arguments: the fill kind (0x40 repeating, 0x41 clipped, 0x42 and 0x43 the
+// same not smoothed) and whether the bitmap is turned by a small angle.
+void BitmapRow(benchmark::State& State) {
+  constexpr int32_t kBitmapWidth = 640, kBitmapHeight = 360;
+  TSwfBitmap Bitmap{1, kBitmapWidth, kBitmapHeight, {}};
+  Bitmap.Pixels.resize(size_t(kBitmapWidth) * kBitmapHeight);
+  uint32_t Seed = 777;
+  for (uint32_t& P : Bitmap.Pixels) {
+    Seed = Seed * 1664525u + 1013904223u;
+    P = 0xFF000000u | (Seed >> 8);
+  }
+  TSwfFillStyle Style;
+  Style.Kind = static_cast<TSwfFillKind>(State.range(0));
+  Style.BitmapId = 1;
+  Style.Matrix.ScaleX = Style.Matrix.ScaleY = 3 * 20;  // three device pixels a texel, in twips
+  if (State.range(1) != 0) Style.Matrix.RotateSkew0 = 0.5, Style.Matrix.RotateSkew1 = -0.5;
+  TSwfMatrix ToDevice;
+  ToDevice.ScaleX = ToDevice.ScaleY = 1.0 / 20;
+  const auto Filler = MakeSpanFiller(Style, ToDevice, {}, TSwfQuality::Best,
+                                     [&Bitmap](uint16_t Id) { return Id == 1 ? &Bitmap : nullptr; });
+  std::vector<uint32_t> Row(kWidth);
+  int32_t Y = 0;
+  for (auto _ : State) {
+    Filler->Fill(0, Y, kWidth, Row.data());
+    Y = Y + 1 == kHeight ? 0 : Y + 1;
+    benchmark::DoNotOptimize(Row.data());
+    benchmark::ClobberMemory();
+  }
+  State.SetItemsProcessed(State.iterations() * kWidth);
+}
+
 // Argument: the quality (0 low, 1 medium, 2 high).
 BENCHMARK(BigOutline)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(ManyShapes)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(ManyShapesRamp)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(ManyPasses)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(ManyShapesCoverage)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BitmapRow)->ArgsProduct({{0x40, 0x41, 0x42, 0x43}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -5,6 +5,10 @@
 #include <cmath>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "SwfColorTransform.h"
 
 namespace kinora::swf {
@@ -403,21 +407,33 @@ inline double Wrap(double V, double Size, double InvSize) {
 
 class TBitmapFiller final : public TSpanFiller {
  public:
+  // RowShortcuts: rows whose bitmap row does not change along them (no
+  // rotation or skew) take the quick path; off, every row is sampled the
+  // general way, which the tests compare against.
   TBitmapFiller(const TSwfBitmap& Bitmap, const TSwfMatrix& ToBitmap, bool Clipped, bool Smoothed,
-                const TSwfColorTransform& Cx)
+                const TSwfColorTransform& Cx, bool RowShortcuts)
       : FPixels(Bitmap.Pixels.data()),
         FWidth(Bitmap.Width),
         FHeight(Bitmap.Height),
         FToBitmap(ToBitmap),
         FClipped(Clipped),
         FSmoothed(Smoothed),
+        // A step down the bitmap too small for the fixed point leaves the
+        // general path on one row as well: the same pixels either way.
+        FOneBitmapRow(RowShortcuts && std::abs(ToBitmap.RotateSkew0) < kFixedLimit &&
+                      ToFixed(ToBitmap.RotateSkew0) == 0),
         FMap(Cx) {}
 
   void Fill(int32_t X, int32_t Y, int32_t Count, uint32_t* Out) const override {
     if (Count <= 0) return;
     const TRowWalk Walk = WalkRow(FToBitmap, Y);
     if (FitsFixedPoint(Walk, X, Count)) {
-      if (FClipped)
+      if (FOneBitmapRow) {
+        if (FClipped)
+          FSmoothed ? FillOneRow<true, true>(Walk, X, Count, Out) : FillOneRow<true, false>(Walk, X, Count, Out);
+        else
+          FSmoothed ? FillOneRow<false, true>(Walk, X, Count, Out) : FillOneRow<false, false>(Walk, X, Count, Out);
+      } else if (FClipped)
         FSmoothed ? FillFixed<true, true>(Walk, X, Count, Out) : FillFixed<true, false>(Walk, X, Count, Out);
       else
         FSmoothed ? FillFixed<false, true>(Walk, X, Count, Out) : FillFixed<false, false>(Walk, X, Count, Out);
@@ -494,6 +510,110 @@ class TBitmapFiller final : public TSpanFiller {
     }
   }
 
+  // FillFixed for a run that stays on one bitmap row (two when smoothed):
+  // the same positions, clamping, wrapping and weights, with the row, its
+  // weight and the column steps settled once, and two smoothed pixels
+  // blended at a time where the vector unit allows.
+  template <bool Clipped, bool Smoothed>
+  void FillOneRow(const TRowWalk& Walk, int32_t X, int32_t Count, uint32_t* Out) const {
+    constexpr int64_t One = int64_t(1) << 32;
+    constexpr int64_t Offset = Smoothed ? One / 2 : 0;
+    int64_t DU = ToFixed(Walk.DU);
+    int64_t U = ToFixed(Walk.U0) + X * DU - Offset, V = ToFixed(Walk.V0) - Offset;
+    const int64_t Width = int64_t(FWidth) << 32, Height = int64_t(FHeight) << 32;
+    if constexpr (!Clipped) {
+      U = Modulo(U, Width), DU = Modulo(DU, Width);
+      V = Modulo(V, Height);
+    }
+    const int64_t MaxU = Smoothed ? Width - One : Width - 1, MaxV = Smoothed ? Height - One : Height - 1;
+    const int64_t SV = Clipped ? std::clamp<int64_t>(V, 0, MaxV) : V;
+    const auto Y0 = static_cast<int32_t>(SV >> 32);
+    const uint32_t* Row0 = FPixels + static_cast<size_t>(Y0) * static_cast<size_t>(FWidth);
+    // The column of the next pixel, and the position moved on past it.
+    const auto Next = [&]() {
+      int64_t SU;
+      if constexpr (Clipped) {
+        SU = std::clamp<int64_t>(U, 0, MaxU);
+        U += DU;
+      } else {
+        SU = U;
+        U += DU;
+        U -= U >= Width ? Width : 0;
+      }
+      return SU;
+    };
+    if constexpr (!Smoothed) {
+      for (int32_t I = 0; I < Count; ++I) Out[I] = Row0[Next() >> 32];
+    } else {
+      int32_t Y1 = Y0 + 1;
+      if constexpr (Clipped)
+        Y1 = std::min(Y1, FHeight - 1);
+      else
+        Y1 = Y1 == FHeight ? 0 : Y1;
+      const uint32_t* Row1 = FPixels + static_cast<size_t>(Y1) * static_cast<size_t>(FWidth);
+      const auto FY = static_cast<uint32_t>((SV >> 24) & 0xFF);
+      // The column right of X0, clamped or wrapped at the bitmap's edge.
+      const auto Right = [this](int32_t X0) {
+        if constexpr (Clipped) return std::min(X0 + 1, FWidth - 1);
+        return X0 + 1 == FWidth ? 0 : X0 + 1;
+      };
+      int32_t I = 0;
+#if defined(__SSE2__)
+      I = BlendPairs(Row0, Row1, FY, Count, Out, Next, Right);
+#endif
+      for (; I < Count; ++I) {
+        const int64_t SU = Next();
+        const auto X0 = static_cast<int32_t>(SU >> 32), X1 = Right(X0);
+        const auto FX = static_cast<uint32_t>((SU >> 24) & 0xFF);
+        Out[I] = Bilerp(Row0[X0], Row0[X1], Row1[X0], Row1[X1], FX, FY);
+      }
+    }
+  }
+
+#if defined(__SSE2__)
+  // Row[X0] and Row[X1] in the low 64 bits.
+  static __m128i LoadPair(const uint32_t* Row, int32_t X0, int32_t X1) {
+    if (X1 == X0 + 1) return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(Row + X0));
+    return _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(Row[X0])),
+                              _mm_cvtsi32_si128(static_cast<int>(Row[X1])));
+  }
+
+  // Bilerp on two pixels at once, a channel a 16-bit lane: every product and
+  // every sum of four fits (at most 255 * 256), so the lanes give Bilerp's
+  // bytes exactly. Returns how many pixels it filled (an even number).
+  template <typename TNext, typename TRight>
+  static int32_t BlendPairs(const uint32_t* Row0, const uint32_t* Row1, uint32_t FY, int32_t Count, uint32_t* Out,
+                            TNext& Next, const TRight& Right) {
+    const __m128i Zero = _mm_setzero_si128();
+    const __m128i WeightY = _mm_set1_epi16(static_cast<int16_t>(FY));
+    const __m128i Rest = _mm_set1_epi16(static_cast<int16_t>(256 - FY));
+    const __m128i Half = _mm_set1_epi16(128);
+    int32_t I = 0;
+    for (; I + 2 <= Count; I += 2) {
+      const int64_t SA = Next(), SB = Next();
+      const auto XA = static_cast<int32_t>(SA >> 32), XB = static_cast<int32_t>(SB >> 32);
+      const auto FA = static_cast<uint32_t>((SA >> 24) & 0xFF), FB = static_cast<uint32_t>((SB >> 24) & 0xFF);
+      // [00 of A, 00 of B, 01 of A, 01 of B], and the row below likewise.
+      const __m128i Top = _mm_unpacklo_epi32(LoadPair(Row0, XA, Right(XA)), LoadPair(Row0, XB, Right(XB)));
+      const __m128i Bottom = _mm_unpacklo_epi32(LoadPair(Row1, XA, Right(XA)), LoadPair(Row1, XB, Right(XB)));
+      // FX of A in the low four lanes, of B in the high four.
+      __m128i WeightX = _mm_cvtsi32_si128(static_cast<int>(FA | FB << 16));
+      WeightX = _mm_unpacklo_epi16(WeightX, WeightX);
+      WeightX = _mm_unpacklo_epi32(WeightX, WeightX);
+      const __m128i W11 = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(WeightX, WeightY), Half), 8);
+      const __m128i W01 = _mm_sub_epi16(WeightX, W11), W10 = _mm_sub_epi16(WeightY, W11);
+      const __m128i W00 = _mm_add_epi16(_mm_sub_epi16(Rest, WeightX), W11);
+      __m128i Sum = _mm_mullo_epi16(_mm_unpacklo_epi8(Top, Zero), W00);
+      Sum = _mm_add_epi16(Sum, _mm_mullo_epi16(_mm_unpackhi_epi8(Top, Zero), W01));
+      Sum = _mm_add_epi16(Sum, _mm_mullo_epi16(_mm_unpacklo_epi8(Bottom, Zero), W10));
+      Sum = _mm_add_epi16(Sum, _mm_mullo_epi16(_mm_unpackhi_epi8(Bottom, Zero), W11));
+      Sum = _mm_srli_epi16(Sum, 8);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(Out + I), _mm_packus_epi16(Sum, Sum));
+    }
+    return I;
+  }
+#endif
+
   template <bool Clipped, bool Smoothed>
   void FillSampled(const TRowWalk& Walk, int32_t X, int32_t Count, uint32_t* Out) const {
     const double W = FWidth, H = FHeight, InvW = 1 / W, InvH = 1 / H;
@@ -537,6 +657,7 @@ class TBitmapFiller final : public TSpanFiller {
   int32_t FWidth, FHeight;
   TSwfMatrix FToBitmap;
   bool FClipped, FSmoothed;
+  bool FOneBitmapRow;  // each row reads one bitmap row (two when smoothed)
   TColorMap FMap;
 };
 
@@ -546,7 +667,7 @@ bool IsBitmapKind(TSwfFillKind Kind) {
 
 std::unique_ptr<TSpanFiller> MakeBitmapFiller(const TSwfFillStyle& Style, const TSwfMatrix& ToDevice,
                                               const TSwfColorTransform& Cx, TSwfQuality Quality,
-                                              const TBitmapLookup& Bitmaps) {
+                                              const TBitmapLookup& Bitmaps, bool RowShortcuts) {
   const TSwfBitmap* Bitmap = Bitmaps ? Bitmaps(Style.BitmapId) : nullptr;
   if (Bitmap == nullptr || Bitmap->Width <= 0 || Bitmap->Height <= 0) return nullptr;
   const auto Pixels = static_cast<uint64_t>(Bitmap->Width) * static_cast<uint64_t>(Bitmap->Height);
@@ -559,7 +680,7 @@ std::unique_ptr<TSpanFiller> MakeBitmapFiller(const TSwfFillStyle& Style, const 
   // smoothed from high quality on.
   const bool SmoothedKind = Style.Kind == TSwfFillKind::RepeatingBitmap || Style.Kind == TSwfFillKind::ClippedBitmap;
   const bool Smoothed = SmoothedKind && (Quality == TSwfQuality::High || Quality == TSwfQuality::Best);
-  return std::make_unique<TBitmapFiller>(*Bitmap, ToBitmap, Clipped, Smoothed, Cx);
+  return std::make_unique<TBitmapFiller>(*Bitmap, ToBitmap, Clipped, Smoothed, Cx, RowShortcuts);
 }
 
 std::unique_ptr<TSpanFiller> MakeGradientFiller(const TSwfFillStyle& Style, const TSwfMatrix& ToDevice,
@@ -582,16 +703,26 @@ std::unique_ptr<TSpanFiller> MakeGradientFiller(const TSwfFillStyle& Style, cons
 std::unique_ptr<TSpanFiller> MakeSpanFiller(const TSwfFillStyle& Style, const TSwfMatrix& ToDevice,
                                             const TSwfColorTransform& Cx, TSwfQuality Quality,
                                             const TBitmapLookup& Bitmaps) {
+  if (IsBitmapKind(Style.Kind)) return MakeBitmapFiller(Style, ToDevice, Cx, Quality, Bitmaps, true);
   switch (Style.Kind) {
     case TSwfFillKind::Solid: return std::make_unique<TSolidFiller>(PremultipliedColor(Style.Color, Cx));
     case TSwfFillKind::LinearGradient:
     case TSwfFillKind::RadialGradient:
     case TSwfFillKind::FocalGradient: return MakeGradientFiller(Style, ToDevice, Cx);
-    default:
-      if (IsBitmapKind(Style.Kind)) return MakeBitmapFiller(Style, ToDevice, Cx, Quality, Bitmaps);
-      return nullptr;
+    default: return nullptr;
   }
 }
+
+namespace detail {
+
+std::unique_ptr<TSpanFiller> MakeGeneralBitmapFiller(const TSwfFillStyle& Style, const TSwfMatrix& ToDevice,
+                                                     const TSwfColorTransform& Cx, TSwfQuality Quality,
+                                                     const TBitmapLookup& Bitmaps) {
+  if (!IsBitmapKind(Style.Kind)) return nullptr;
+  return MakeBitmapFiller(Style, ToDevice, Cx, Quality, Bitmaps, false);
+}
+
+}  // namespace detail
 
 uint32_t PremultipliedColor(const TSwfColor& Color, const TSwfColorTransform& Cx) {
   const TSwfColor C = ApplyColorTransform(Cx, Color);

@@ -29,4 +29,15 @@ std::unique_ptr<TSpanFiller> MakeSpanFiller(const TSwfFillStyle& Style, const TS
 // Premultiplied 0xAARRGGBB of Color through Cx.
 uint32_t PremultipliedColor(const TSwfColor& Color, const TSwfColorTransform& Cx);
 
+namespace detail {
+
+// A bitmap fill's filler as MakeSpanFiller makes it, but sampling every row
+// the general way, never through the shortcut for unturned bitmaps: the
+// tests hold the two to the same pixels. nullptr for other kinds.
+std::unique_ptr<TSpanFiller> MakeGeneralBitmapFiller(const TSwfFillStyle& Style, const TSwfMatrix& ToDevice,
+                                                     const TSwfColorTransform& Cx, TSwfQuality Quality,
+                                                     const TBitmapLookup& Bitmaps);
+
+}  // namespace detail
+
 }  // namespace kinora::swf

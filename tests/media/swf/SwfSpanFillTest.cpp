@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <random>
 #include <string>
 #include <variant>
 #include <vector>
@@ -587,6 +589,60 @@ TEST(SwfSpanFillTest, RunsMatchSinglePixels) {
       Filler->Fill(-40, Y, static_cast<int32_t>(Run.size()), Run.data());
       for (int32_t I = 0; I < static_cast<int32_t>(Run.size()); ++I)
         ASSERT_EQ(Run[I], At(*Filler, -40 + I, Y)) << "x " << -40 + I << " y " << Y;
+    }
+  }
+}
+
+// Unturned bitmaps (scaled, flipped, moved; a skew too small to step in
+// fixed point counts as none) take a shortcut that must give the general
+// sampling's pixels exactly: random bitmaps, matrices and runs, every kind,
+// with and without smoothing, under the identity, a fade and a tint. Runs
+// start left of, inside and right of the bitmap, so clamping and wrapping at
+// both edges (and the seams of a flipped bitmap) are reached.
+TEST(SwfSpanFillTest, UnturnedBitmapsMatchTheGeneralSampling) {
+  std::mt19937 Random(20261216);
+  const auto Uniform = [&Random](double Lo, double Hi) {
+    return std::uniform_real_distribution<double>(Lo, Hi)(Random);
+  };
+  const auto Int = [&Random](int32_t Lo, int32_t Hi) { return std::uniform_int_distribution<int32_t>(Lo, Hi)(Random); };
+  const TSwfColorTransform Transforms[] = {{}, Fade(0.5), Tint(0.75, 20)};
+  using K = TSwfFillKind;
+  for (int32_t Round = 0; Round < 400; ++Round) {
+    TSwfBitmap Bitmap{5, Int(1, 9), Int(1, 6), {}};
+    for (int32_t I = 0; I < Bitmap.Width * Bitmap.Height; ++I) {
+      const auto A = static_cast<uint32_t>(Int(0, 3) == 0 ? Int(0, 255) : 255);
+      Bitmap.Pixels.push_back(Argb(A, Int(0, int32_t(A)), Int(0, int32_t(A)), Int(0, int32_t(A))));
+    }
+    TSwfFillStyle Style;
+    Style.Kind = std::array{K::RepeatingBitmap, K::ClippedBitmap, K::NonSmoothedRepeatingBitmap,
+                            K::NonSmoothedClippedBitmap}[Round % 4];
+    Style.BitmapId = Bitmap.Id;
+    // Between a fifth of a pixel and nine pixels a texel, either way round.
+    const auto Scale = [&] { return (Int(0, 1) ? 1 : -1) * Uniform(0.2, 9) * kTwips; };
+    Style.Matrix.ScaleX = Scale(), Style.Matrix.ScaleY = Scale();
+    Style.Matrix.TranslateX = Uniform(-60, 60) * kTwips, Style.Matrix.TranslateY = Uniform(-60, 60) * kTwips;
+    if (Round % 5 == 0) Style.Matrix.RotateSkew0 = 1e-12;
+    if (Round % 7 == 0) Style.Matrix.RotateSkew1 = Uniform(-0.5, 0.5) * kTwips;  // rows slide sideways
+    TSwfMatrix ToDevice = Round % 3 == 0 ? CentredTwips() : Twips();
+    if (Round % 6 == 1) ToDevice.ScaleX = -ToDevice.ScaleX, ToDevice.TranslateX = 37;
+    const TSwfColorTransform& Cx = Transforms[Round % 3];
+    const TSwfQuality Quality = Round % 8 == 3 ? TSwfQuality::Medium : TSwfQuality::Best;
+    SCOPED_TRACE(testing::Message() << "round " << Round << ": kind " << int(Style.Kind) << ", bitmap " << Bitmap.Width
+                                    << "x" << Bitmap.Height << ", matrix " << Style.Matrix.ScaleX << " "
+                                    << Style.Matrix.ScaleY << " " << Style.Matrix.TranslateX << " "
+                                    << Style.Matrix.TranslateY);
+    const auto Quick = MakeSpanFiller(Style, ToDevice, Cx, Quality, Lookup(Bitmap));
+    const auto General = detail::MakeGeneralBitmapFiller(Style, ToDevice, Cx, Quality, Lookup(Bitmap));
+    ASSERT_NE(Quick, nullptr);
+    ASSERT_NE(General, nullptr);
+    std::vector<uint32_t> Got(300), Want(300);
+    for (int32_t Run = 0; Run < 6; ++Run) {
+      const int32_t X = Int(-120, 120), Y = Int(-80, 80), Count = Int(1, 300);
+      Quick->Fill(X, Y, Count, Got.data());
+      General->Fill(X, Y, Count, Want.data());
+      for (int32_t I = 0; I < Count; ++I) ASSERT_EQ(Got[I], Want[I]) << "x " << X + I << " y " << Y;
+      const int32_t Inside = Int(0, Count - 1);
+      ASSERT_EQ(At(*Quick, X + Inside, Y), Got[Inside]) << "alone at x " << X + Inside << " y " << Y;
     }
   }
 }
