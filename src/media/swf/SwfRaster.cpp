@@ -4,6 +4,10 @@
 #include <climits>
 #include <cmath>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace kinora::swf {
 
 namespace {
@@ -53,17 +57,67 @@ inline uint32_t ClampToAlpha(uint32_t Colour) {
 inline void FillOver(uint32_t* Dest, int32_t Count, uint32_t Colour) {
   const uint32_t Keep = 255 - (Colour >> 24);
   if (Keep == 0) {
-    std::fill(Dest, Dest + Count, Colour);
+    FillPixels(Dest, Count, Colour);
     return;
   }
   const uint32_t Valid = ClampToAlpha(Colour);
-  for (int32_t I = 0; I < Count; ++I) {
+  int32_t I = 0;
+#ifdef __SSE2__
+  // Four pixels at a time in 16-bit lanes, rounded exactly as ScaleLanes.
+  const __m128i Zero = _mm_setzero_si128(), KeepLanes = _mm_set1_epi16(static_cast<int16_t>(Keep)),
+                Half = _mm_set1_epi16(128), ColourLanes = _mm_set1_epi32(static_cast<int32_t>(Valid));
+  const auto Scale = [&](__m128i Lanes) {
+    const __m128i X = _mm_add_epi16(_mm_mullo_epi16(Lanes, KeepLanes), Half);
+    return _mm_srli_epi16(_mm_add_epi16(X, _mm_srli_epi16(X, 8)), 8);
+  };
+  for (; I + 4 <= Count; I += 4) {
+    const __m128i D = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Dest + I));
+    const __m128i Kept = _mm_packus_epi16(Scale(_mm_unpacklo_epi8(D, Zero)), Scale(_mm_unpackhi_epi8(D, Zero)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Dest + I), _mm_add_epi8(Kept, ColourLanes));
+  }
+#endif
+  for (; I < Count; ++I) {
     const uint32_t D = Dest[I];
     Dest[I] = Valid + (ScaleLanes(D & 0x00FF00FFu, Keep) | ScaleLanes((D >> 8) & 0x00FF00FFu, Keep) << 8);
   }
 }
 
+// Count colours laid over Dest whole, each with nothing else in its pixel.
+inline void OverRun(uint32_t* Dest, const uint32_t* Colours, int32_t Count) {
+  int32_t I = 0;
+#ifdef __SSE2__
+  // Four pixels at a time in 16-bit lanes, each kept by 255 less its own
+  // alpha and rounded exactly as ScaleLanes; the sum saturates as AddScaled.
+  const __m128i Zero = _mm_setzero_si128(), Half = _mm_set1_epi16(128), Full = _mm_set1_epi16(255);
+  const auto Keep = [&](__m128i ColourLanes, __m128i DestLanes) {
+    const __m128i Alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(ColourLanes, 0xFF), 0xFF);
+    const __m128i X = _mm_add_epi16(_mm_mullo_epi16(DestLanes, _mm_sub_epi16(Full, Alpha)), Half);
+    return _mm_srli_epi16(_mm_add_epi16(X, _mm_srli_epi16(X, 8)), 8);
+  };
+  for (; I + 4 <= Count; I += 4) {
+    const __m128i C = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Colours + I));
+    const __m128i D = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Dest + I));
+    const __m128i Kept = _mm_packus_epi16(Keep(_mm_unpacklo_epi8(C, Zero), _mm_unpacklo_epi8(D, Zero)),
+                                          Keep(_mm_unpackhi_epi8(C, Zero), _mm_unpackhi_epi8(D, Zero)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Dest + I), _mm_adds_epu8(Kept, C));
+  }
+#endif
+  for (; I < Count; ++I) Dest[I] = Over(Colours[I], Dest[I]);
+}
+
 }  // namespace
+
+void FillPixels(uint32_t* Pixels, int32_t Count, uint32_t Colour) {
+  int32_t I = 0;
+#ifdef __SSE2__
+  const __m128i Four = _mm_set1_epi32(static_cast<int32_t>(Colour));
+  for (; I + 8 <= Count; I += 8) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Pixels + I), Four);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(Pixels + I + 4), Four);
+  }
+#endif
+  for (; I < Count; ++I) Pixels[I] = Colour;
+}
 
 int SamplesPerSide(TSwfQuality Quality) {
   switch (Quality) {
@@ -441,7 +495,7 @@ void TSwfRasterizer::RenderRows(const TRasterTarget& Target, TArea Area, TFillRu
             if (Uniform) {
               FillOver(Dest + P, Q - P, Colour);
             } else {
-              for (int32_t X = P; X < Q; ++X) Dest[X] = Over(Colours[X], Dest[X]);
+              OverRun(Dest + P, Colours + P, Q - P);
             }
             continue;
           }

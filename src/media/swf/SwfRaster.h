@@ -40,6 +40,10 @@ struct TRasterTarget {
   ptrdiff_t Stride = 0;
 };
 
+// Count pixels from Pixels on set to Colour, sixteen bytes a store where the
+// processor has them (the compiler leaves such a fill at one pixel a store).
+void FillPixels(uint32_t* Pixels, int32_t Count, uint32_t Colour);
+
 // Coverage 0..255 for every pixel of the target, Stride in bytes.
 struct TRasterMask {
   uint8_t* Alpha = nullptr;

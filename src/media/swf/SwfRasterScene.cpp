@@ -478,8 +478,7 @@ void TSwfRasterRenderer::Render(const TRasterTarget& Target, const TSwfTimeline&
   if (Target.Pixels == nullptr || Target.Width <= 0 || Target.Height <= 0) return;
   const uint32_t Ground = PremultipliedColor(Background.value_or(Timeline.Background()), {});
   for (int32_t Y = 0; Y < Target.Height; ++Y) {
-    uint32_t* Row = Target.Pixels + Y * Target.Stride;
-    std::fill(Row, Row + Target.Width, Ground);
+    FillPixels(Target.Pixels + Y * Target.Stride, Target.Width, Ground);
   }
   if (FMovie == nullptr) return;
   const TSwfRect& Frame = FMovie->FrameSize;

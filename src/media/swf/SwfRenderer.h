@@ -31,6 +31,9 @@ class TSwfRenderer {
   void Clear();
 
  private:
+  void RenderViaImage(QPainter& Painter, const TSwfTimeline& Timeline, const QRectF& Target,
+                      const std::optional<TSwfColor>& Background);
+
   TSwfRasterRenderer FRaster;
   QImage FImage;
   std::optional<TSwfQuality> FQuality;

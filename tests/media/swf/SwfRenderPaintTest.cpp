@@ -270,3 +270,65 @@ TEST(SwfRenderPaint, MorphShapesAtTheirRatio) {
 
 }  // namespace
 }  // namespace kinora::swf
+
+namespace kinora::swf {
+namespace {
+
+using namespace test;
+
+// A frame with edges at fractions of pixels, drawn at (7, 5) into a 60 x 40
+// image in four ways: straight into an image the painter draws on (both
+// layouts the rasterizer writes), through a clip that cuts the target, and
+// with a painter opacity. Wherever the frame is drawn whole, the pixels equal
+// the rasterizer's own; a clip or an opacity is honoured as the painter does,
+// and nothing outside the target changes.
+TEST(SwfRenderPaint, FramesDrawnStraightIntoTheImageMatchTheRasterizer) {
+  auto Movie = MovieOf({Frame({Place(1, 1), Place(2, 2)})});
+  DefineShape(*Movie, 1, {RectLayer(-13, 7, 333, 251, SolidFill(0, 128, 255))});
+  DefineShape(*Movie, 2, {RectLayer(101, 111, 519, 447, SolidFill(255, 0, 0, 128))});
+  const QRect Target(7, 5, 30, 25);
+
+  std::vector<uint32_t> Expected(30 * 25);
+  TSwfTimeline Timeline(Movie);
+  TSwfRasterRenderer Raster;
+  Raster.Render({Expected.data(), 30, 25, 30}, Timeline);
+
+  const QRgb Sentinel = qRgb(1, 2, 3);
+  const auto DrawOnto = [&](QImage::Format Format, const std::function<void(QPainter&)>& Setup) {
+    QImage Image(60, 40, Format);
+    Image.fill(Sentinel);
+    TSwfRenderer Renderer;
+    QPainter Painter(&Image);
+    Setup(Painter);
+    Renderer.Render(Painter, Timeline, QRectF(Target));
+    Painter.end();
+    return Image;
+  };
+  const auto Inside = [&](const QImage& Image, int X, int Y) {
+    return Image.pixel(X, Y) == QColor::fromRgba(Expected[(Y - 5) * 30 + (X - 7)]).rgba();
+  };
+  for (QImage::Format Format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32}) {
+    SCOPED_TRACE(Format);
+    const QImage Whole = DrawOnto(Format, [](QPainter&) {});
+    const QImage Clipped = DrawOnto(Format, [](QPainter& P) { P.setClipRect(QRect(0, 0, 20, 40)); });
+    int Differences = 0, ClipLeaks = 0;
+    for (int Y = 0; Y < 40; ++Y) {
+      for (int X = 0; X < 60; ++X) {
+        const bool InTarget = Target.contains(X, Y);
+        if (InTarget ? !Inside(Whole, X, Y) : Whole.pixel(X, Y) != Sentinel) ++Differences;
+        const bool Shown = InTarget && X < 20;
+        if (Shown ? !Inside(Clipped, X, Y) : Clipped.pixel(X, Y) != Sentinel) ++ClipLeaks;
+      }
+    }
+    EXPECT_EQ(Differences, 0);
+    EXPECT_EQ(ClipLeaks, 0);
+  }
+  // Half opacity: the frame is laid over what was there.
+  const QImage Faded = DrawOnto(QImage::Format_ARGB32_Premultiplied, [](QPainter& P) { P.setOpacity(0.5); });
+  const QColor Mixed = Faded.pixelColor(30, 25), Frame = QColor::fromRgba(Expected[20 * 30 + 23]);
+  EXPECT_NEAR(Mixed.red(), (Frame.red() + 1) / 2, 2);
+  EXPECT_NEAR(Mixed.blue(), (Frame.blue() + 3) / 2, 2);
+}
+
+}  // namespace
+}  // namespace kinora::swf
