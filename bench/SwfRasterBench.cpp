@@ -5,8 +5,9 @@
 // all in one pass, or each shape in a pass of its own. A run is one frame: the edges added, then drawn; the
 // target keeps what earlier frames drew. And the bitmap fillers alone: a
 // 640x360 bitmap scaled 3x over 1920-pixel rows, as a video movie shows one
-// frame a bitmap, sharp or smoothed, clipped or repeating, unturned or
-// turned a little (the general sampling); a run is one row, figures per pixel.
+// frame a bitmap, sharp or smoothed, clipped or repeating, unturned, flipped
+// both ways or turned a little (the general sampling); a run is one row,
+// figures per pixel.
 
 #include <benchmark/benchmark.h>
 
@@ -180,7 +181,8 @@ void ManyShapesCoverage(benchmark::State& State) {
 }
 
 // Arguments: the fill kind (0x40 repeating, 0x41 clipped, 0x42 and 0x43 the
-// same not smoothed) and whether the bitmap is turned by a small angle.
+// same not smoothed) and the matrix: 0 scaled, 1 flipped on both axes, 2
+// turned by a small angle as well.
 void BitmapRow(benchmark::State& State) {
   constexpr int32_t kBitmapWidth = 640, kBitmapHeight = 360;
   TSwfBitmap Bitmap{1, kBitmapWidth, kBitmapHeight, {}};
@@ -194,7 +196,11 @@ void BitmapRow(benchmark::State& State) {
   Style.Kind = static_cast<TSwfFillKind>(State.range(0));
   Style.BitmapId = 1;
   Style.Matrix.ScaleX = Style.Matrix.ScaleY = 3 * 20;  // three device pixels a texel, in twips
-  if (State.range(1) != 0) Style.Matrix.RotateSkew0 = 0.5, Style.Matrix.RotateSkew1 = -0.5;
+  if (State.range(1) == 1) {
+    Style.Matrix.ScaleX = Style.Matrix.ScaleY = -3 * 20;
+    Style.Matrix.TranslateX = kWidth * 20, Style.Matrix.TranslateY = kHeight * 20;
+  }
+  if (State.range(1) == 2) Style.Matrix.RotateSkew0 = 0.5, Style.Matrix.RotateSkew1 = -0.5;
   TSwfMatrix ToDevice;
   ToDevice.ScaleX = ToDevice.ScaleY = 1.0 / 20;
   const auto Filler = MakeSpanFiller(Style, ToDevice, {}, TSwfQuality::Best,
@@ -216,7 +222,7 @@ BENCHMARK(ManyShapes)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(ManyShapesRamp)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(ManyPasses)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(ManyShapesCoverage)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BitmapRow)->ArgsProduct({{0x40, 0x41, 0x42, 0x43}, {0, 1}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BitmapRow)->ArgsProduct({{0x40, 0x41, 0x42, 0x43}, {0, 1, 2}})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

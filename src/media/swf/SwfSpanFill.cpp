@@ -393,6 +393,20 @@ inline uint32_t Bilerp(uint32_t P00, uint32_t P01, uint32_t P10, uint32_t P11, u
   return (AG & M) << 8 | (RB & M);
 }
 
+#if !defined(__SSE2__)
+// Bilerp with all four channels in the 16-bit lanes of one 64-bit word
+// (blue, red, green, alpha from the bottom): half the multiplications, and
+// the same sums, which fit their lanes as Bilerp's do.
+inline uint64_t Widen(uint32_t P) { return (uint64_t(P & 0xFF00FF00u) << 24) | (P & 0x00FF00FFu); }
+
+inline uint32_t WideBilerp(uint32_t P00, uint32_t P01, uint32_t P10, uint32_t P11, uint32_t FX, uint32_t FY) {
+  const uint32_t W11 = (FX * FY + 128) >> 8, W01 = FX - W11, W10 = FY - W11, W00 = 256 - FX - FY + W11;
+  const uint64_t Sum =
+      (Widen(P00) * W00 + Widen(P01) * W01 + Widen(P10) * W10 + Widen(P11) * W11) >> 8 & 0x00FF00FF00FF00FFull;
+  return static_cast<uint32_t>(Sum) | static_cast<uint32_t>(Sum >> 32) << 8;
+}
+#endif
+
 // Floor of a value already bounded to the int32 range.
 inline int32_t FloorInt(double V) {
   const auto I = static_cast<int32_t>(V);
@@ -511,9 +525,10 @@ class TBitmapFiller final : public TSpanFiller {
   }
 
   // FillFixed for a run that stays on one bitmap row (two when smoothed):
-  // the same positions, clamping, wrapping and weights, with the row, its
-  // weight and the column steps settled once, and two smoothed pixels
-  // blended at a time where the vector unit allows.
+  // the same positions, clamping, wrapping and weights, with the row and its
+  // weight settled once. Where eight steps in a row stay inside the bitmap,
+  // they go without clamping or wrapping, and smoothed pixels are blended
+  // two at a time where the vector unit allows.
   template <bool Clipped, bool Smoothed>
   void FillOneRow(const TRowWalk& Walk, int32_t X, int32_t Count, uint32_t* Out) const {
     constexpr int64_t One = int64_t(1) << 32;
@@ -529,89 +544,103 @@ class TBitmapFiller final : public TSpanFiller {
     const int64_t SV = Clipped ? std::clamp<int64_t>(V, 0, MaxV) : V;
     const auto Y0 = static_cast<int32_t>(SV >> 32);
     const uint32_t* Row0 = FPixels + static_cast<size_t>(Y0) * static_cast<size_t>(FWidth);
-    // The column of the next pixel, and the position moved on past it.
-    const auto Next = [&]() {
-      int64_t SU;
-      if constexpr (Clipped) {
-        SU = std::clamp<int64_t>(U, 0, MaxU);
-        U += DU;
-      } else {
-        SU = U;
-        U += DU;
-        U -= U >= Width ? Width : 0;
-      }
-      return SU;
-    };
-    if constexpr (!Smoothed) {
-      for (int32_t I = 0; I < Count; ++I) Out[I] = Row0[Next() >> 32];
-    } else {
-      int32_t Y1 = Y0 + 1;
-      if constexpr (Clipped)
-        Y1 = std::min(Y1, FHeight - 1);
-      else
-        Y1 = Y1 == FHeight ? 0 : Y1;
-      const uint32_t* Row1 = FPixels + static_cast<size_t>(Y1) * static_cast<size_t>(FWidth);
-      const auto FY = static_cast<uint32_t>((SV >> 24) & 0xFF);
-      // The column right of X0, clamped or wrapped at the bitmap's edge.
-      const auto Right = [this](int32_t X0) {
-        if constexpr (Clipped) return std::min(X0 + 1, FWidth - 1);
-        return X0 + 1 == FWidth ? 0 : X0 + 1;
-      };
-      int32_t I = 0;
+    int32_t Y1 = Y0 + 1;
+    if constexpr (Clipped)
+      Y1 = std::min(Y1, FHeight - 1);
+    else
+      Y1 = Y1 == FHeight ? 0 : Y1;
+    const uint32_t* Row1 = FPixels + static_cast<size_t>(Y1) * static_cast<size_t>(FWidth);
+    const auto FY = static_cast<uint32_t>((SV >> 24) & 0xFF);
 #if defined(__SSE2__)
-      I = BlendPairs(Row0, Row1, FY, Count, Out, Next, Right);
+    const TPairBlend Blend(FY);
 #endif
-      for (; I < Count; ++I) {
-        const int64_t SU = Next();
-        const auto X0 = static_cast<int32_t>(SU >> 32), X1 = Right(X0);
+    // Positions from 0 to Inner read their pixel, and the one right of it,
+    // with neither clamping nor wrapping. A repeating bitmap walked leftward
+    // (flipped) steps by nearly its width, which is one step back: eight
+    // such steps that stay inside are the positions wrapping would give.
+    // Larger steps than an eighth of the bitmap seldom stay inside for eight
+    // pixels, and bounding them keeps eight of them from overflowing.
+    const int64_t Inner = Smoothed ? Width - One - 1 : Width - 1;
+    const int64_t Step = !Clipped && DU > Width / 2 ? DU - Width : DU;
+    const bool ByEights = Step >= -(Width / 8) && Step <= Width / 8;
+    int32_t I = 0;
+    while (I < Count) {
+      const int64_t Last = U + 7 * Step;
+      if (ByEights && Count - I >= 8 && std::min(U, Last) >= 0 && std::max(U, Last) <= Inner) {
+        if constexpr (!Smoothed) {
+          for (int32_t K = 0; K < 8; ++K) Out[I + K] = Row0[(U + K * Step) >> 32];
+        } else {
+#if defined(__SSE2__)
+          for (int32_t K = 0; K < 8; K += 2) Blend(Row0, Row1, U + K * Step, U + (K + 1) * Step, Out + I + K);
+#else
+          for (int32_t K = 0; K < 8; ++K) {
+            const int64_t SU = U + K * Step;
+            const auto X0 = static_cast<int32_t>(SU >> 32);
+            const auto FX = static_cast<uint32_t>((SU >> 24) & 0xFF);
+            Out[I + K] = WideBilerp(Row0[X0], Row0[X0 + 1], Row1[X0], Row1[X0 + 1], FX, FY);
+          }
+#endif
+        }
+        U += 8 * Step;
+        if constexpr (!Clipped) U += U < 0 ? Width : (U >= Width ? -Width : 0);
+        I += 8;
+        continue;
+      }
+      const int64_t SU = Clipped ? std::clamp<int64_t>(U, 0, MaxU) : U;
+      U += DU;
+      if constexpr (!Clipped) U -= U >= Width ? Width : 0;
+      const auto X0 = static_cast<int32_t>(SU >> 32);
+      if constexpr (!Smoothed) {
+        Out[I] = Row0[X0];
+      } else {
+        int32_t X1 = X0 + 1;
+        if constexpr (Clipped)
+          X1 = std::min(X1, FWidth - 1);
+        else
+          X1 = X1 == FWidth ? 0 : X1;
         const auto FX = static_cast<uint32_t>((SU >> 24) & 0xFF);
         Out[I] = Bilerp(Row0[X0], Row0[X1], Row1[X0], Row1[X1], FX, FY);
       }
+      ++I;
     }
   }
 
 #if defined(__SSE2__)
-  // Row[X0] and Row[X1] in the low 64 bits.
-  static __m128i LoadPair(const uint32_t* Row, int32_t X0, int32_t X1) {
-    if (X1 == X0 + 1) return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(Row + X0));
-    return _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(Row[X0])),
-                              _mm_cvtsi32_si128(static_cast<int>(Row[X1])));
-  }
+  // Bilerp on two pixels at once, on one pair of rows at a fixed FY, a
+  // channel a 16-bit lane: every product and every sum of four fits (at most
+  // 255 * 256), so the lanes give Bilerp's bytes exactly. Each position
+  // reads its pixel and the next one along the row.
+  class TPairBlend {
+   public:
+    explicit TPairBlend(uint32_t FY)
+        : FWeightY(_mm_set1_epi16(static_cast<int16_t>(FY))), FRest(_mm_set1_epi16(static_cast<int16_t>(256 - FY))) {}
 
-  // Bilerp on two pixels at once, a channel a 16-bit lane: every product and
-  // every sum of four fits (at most 255 * 256), so the lanes give Bilerp's
-  // bytes exactly. Returns how many pixels it filled (an even number).
-  template <typename TNext, typename TRight>
-  static int32_t BlendPairs(const uint32_t* Row0, const uint32_t* Row1, uint32_t FY, int32_t Count, uint32_t* Out,
-                            TNext& Next, const TRight& Right) {
-    const __m128i Zero = _mm_setzero_si128();
-    const __m128i WeightY = _mm_set1_epi16(static_cast<int16_t>(FY));
-    const __m128i Rest = _mm_set1_epi16(static_cast<int16_t>(256 - FY));
-    const __m128i Half = _mm_set1_epi16(128);
-    int32_t I = 0;
-    for (; I + 2 <= Count; I += 2) {
-      const int64_t SA = Next(), SB = Next();
+    void operator()(const uint32_t* Row0, const uint32_t* Row1, int64_t SA, int64_t SB, uint32_t* Out) const {
       const auto XA = static_cast<int32_t>(SA >> 32), XB = static_cast<int32_t>(SB >> 32);
       const auto FA = static_cast<uint32_t>((SA >> 24) & 0xFF), FB = static_cast<uint32_t>((SB >> 24) & 0xFF);
+      const auto Load = [](const uint32_t* P) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(P)); };
       // [00 of A, 00 of B, 01 of A, 01 of B], and the row below likewise.
-      const __m128i Top = _mm_unpacklo_epi32(LoadPair(Row0, XA, Right(XA)), LoadPair(Row0, XB, Right(XB)));
-      const __m128i Bottom = _mm_unpacklo_epi32(LoadPair(Row1, XA, Right(XA)), LoadPair(Row1, XB, Right(XB)));
+      const __m128i Top = _mm_unpacklo_epi32(Load(Row0 + XA), Load(Row0 + XB));
+      const __m128i Bottom = _mm_unpacklo_epi32(Load(Row1 + XA), Load(Row1 + XB));
       // FX of A in the low four lanes, of B in the high four.
       __m128i WeightX = _mm_cvtsi32_si128(static_cast<int>(FA | FB << 16));
       WeightX = _mm_unpacklo_epi16(WeightX, WeightX);
       WeightX = _mm_unpacklo_epi32(WeightX, WeightX);
-      const __m128i W11 = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(WeightX, WeightY), Half), 8);
-      const __m128i W01 = _mm_sub_epi16(WeightX, W11), W10 = _mm_sub_epi16(WeightY, W11);
-      const __m128i W00 = _mm_add_epi16(_mm_sub_epi16(Rest, WeightX), W11);
+      const __m128i W11 = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(WeightX, FWeightY), _mm_set1_epi16(128)), 8);
+      const __m128i W01 = _mm_sub_epi16(WeightX, W11), W10 = _mm_sub_epi16(FWeightY, W11);
+      const __m128i W00 = _mm_add_epi16(_mm_sub_epi16(FRest, WeightX), W11);
+      const __m128i Zero = _mm_setzero_si128();
       __m128i Sum = _mm_mullo_epi16(_mm_unpacklo_epi8(Top, Zero), W00);
       Sum = _mm_add_epi16(Sum, _mm_mullo_epi16(_mm_unpackhi_epi8(Top, Zero), W01));
       Sum = _mm_add_epi16(Sum, _mm_mullo_epi16(_mm_unpacklo_epi8(Bottom, Zero), W10));
       Sum = _mm_add_epi16(Sum, _mm_mullo_epi16(_mm_unpackhi_epi8(Bottom, Zero), W11));
       Sum = _mm_srli_epi16(Sum, 8);
-      _mm_storel_epi64(reinterpret_cast<__m128i*>(Out + I), _mm_packus_epi16(Sum, Sum));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(Out), _mm_packus_epi16(Sum, Sum));
     }
-    return I;
-  }
+
+   private:
+    __m128i FWeightY, FRest;  // FY and 256 - FY in every lane
+  };
 #endif
 
   template <bool Clipped, bool Smoothed>
