@@ -608,7 +608,7 @@ TEST(SwfSpanFillTest, UnturnedBitmapsMatchTheGeneralSampling) {
   const TSwfColorTransform Transforms[] = {{}, Fade(0.5), Tint(0.75, 20)};
   using K = TSwfFillKind;
   for (int32_t Round = 0; Round < 400; ++Round) {
-    TSwfBitmap Bitmap{5, Int(1, 9), Int(1, 6), {}};
+    TSwfBitmap Bitmap{5, Int(1, 20), Int(1, 6), {}};
     for (int32_t I = 0; I < Bitmap.Width * Bitmap.Height; ++I) {
       const auto A = static_cast<uint32_t>(Int(0, 3) == 0 ? Int(0, 255) : 255);
       Bitmap.Pixels.push_back(Argb(A, Int(0, int32_t(A)), Int(0, int32_t(A)), Int(0, int32_t(A))));
@@ -621,6 +621,12 @@ TEST(SwfSpanFillTest, UnturnedBitmapsMatchTheGeneralSampling) {
     const auto Scale = [&] { return (Int(0, 1) ? 1 : -1) * Uniform(0.2, 9) * kTwips; };
     Style.Matrix.ScaleX = Scale(), Style.Matrix.ScaleY = Scale();
     Style.Matrix.TranslateX = Uniform(-60, 60) * kTwips, Style.Matrix.TranslateY = Uniform(-60, 60) * kTwips;
+    // Whole texels a pixel on whole pixels: smoothed positions land exactly
+    // on the last column, whose right neighbour has no weight.
+    if (Round % 10 == 4) {
+      Style.Matrix.ScaleX = Int(1, 3) * (Int(0, 1) ? 1 : -1) * kTwips;
+      Style.Matrix.TranslateX = Int(-30, 30) * kTwips, Style.Matrix.TranslateY = Int(-30, 30) * kTwips;
+    }
     if (Round % 5 == 0) Style.Matrix.RotateSkew0 = 1e-12;
     if (Round % 7 == 0) Style.Matrix.RotateSkew1 = Uniform(-0.5, 0.5) * kTwips;  // rows slide sideways
     TSwfMatrix ToDevice = Round % 3 == 0 ? CentredTwips() : Twips();
