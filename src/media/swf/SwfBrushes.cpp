@@ -3,10 +3,10 @@
 #include <QLinearGradient>
 #include <QRadialGradient>
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstdint>
 
+#include "SwfColorTransform.h"
 #include "SwfPaths.h"
 
 namespace kinora::swf {
@@ -14,20 +14,6 @@ namespace kinora::swf {
 namespace {
 
 constexpr double kGradientHalf = 16384;  // twips from the gradient square's centre to its edge
-
-// The file's multipliers are 8.8 fixed point and the player works in it
-// throughout: products drop their fraction (an arithmetic shift, so toward
-// minus infinity), and only the final channel is clamped. Rounding instead
-// leaves flat areas a level off the player's.
-int64_t Fixed(double Mul) { return std::llround(std::clamp(Mul, -32768.0, 32767.0) * 256); }
-
-int64_t Scaled(int64_t Value, int64_t Fixed) { return (Value * Fixed) >> 8; }
-
-int32_t ClampAdd(int64_t Add) { return static_cast<int32_t>(std::clamp<int64_t>(Add, INT32_MIN, INT32_MAX)); }
-
-uint8_t Channel(uint8_t Value, double Mul, int32_t Add) {
-  return static_cast<uint8_t>(std::clamp<int64_t>(Scaled(Value, Fixed(Mul)) + Add, 0, 255));
-}
 
 void SetStops(QGradient& Gradient, const TSwfGradient& From, const TSwfColorTransform& Transform) {
   for (const TSwfGradientStop& Stop : From.Stops)
@@ -57,29 +43,15 @@ Qt::PenJoinStyle Join(uint8_t Style) {
 
 }  // namespace
 
+// The arithmetic is the rasterizer's, so both renderers nest and apply
+// colour transforms alike.
 TSwfColorTransform Concat(const TSwfColorTransform& Inner, const TSwfColorTransform& Outer) {
-  const auto Mul = [](double A, double B) { return static_cast<double>(Scaled(Fixed(A), Fixed(B))) / 256; };
-  const auto Add = [](int32_t InnerAdd, double OuterMul, int32_t OuterAdd) {
-    return ClampAdd(Scaled(InnerAdd, Fixed(OuterMul)) + OuterAdd);
-  };
-  TSwfColorTransform R;
-  R.RMul = Mul(Inner.RMul, Outer.RMul);
-  R.GMul = Mul(Inner.GMul, Outer.GMul);
-  R.BMul = Mul(Inner.BMul, Outer.BMul);
-  R.AMul = Mul(Inner.AMul, Outer.AMul);
-  R.RAdd = Add(Inner.RAdd, Outer.RMul, Outer.RAdd);
-  R.GAdd = Add(Inner.GAdd, Outer.GMul, Outer.GAdd);
-  R.BAdd = Add(Inner.BAdd, Outer.BMul, Outer.BAdd);
-  R.AAdd = Add(Inner.AAdd, Outer.AMul, Outer.AAdd);
-  return R;
+  return ConcatColorTransforms(Inner, Outer);
 }
 
-TSwfColor Apply(const TSwfColorTransform& T, const TSwfColor& C) {
-  return {Channel(C.R, T.RMul, T.RAdd), Channel(C.G, T.GMul, T.GAdd), Channel(C.B, T.BMul, T.BAdd),
-          Channel(C.A, T.AMul, T.AAdd)};
-}
+TSwfColor Apply(const TSwfColorTransform& T, const TSwfColor& C) { return ApplyColorTransform(T, C); }
 
-bool IsIdentity(const TSwfColorTransform& T) { return T == TSwfColorTransform{}; }
+bool IsIdentity(const TSwfColorTransform& T) { return IsIdentityColorTransform(T); }
 
 bool IsAlphaScaleOnly(const TSwfColorTransform& T) {
   TSwfColorTransform Opaque = T;
