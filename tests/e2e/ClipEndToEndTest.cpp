@@ -12,19 +12,12 @@
 namespace kinora::e2e {
 namespace {
 
-constexpr int kCx = kW / 2, kCy = kH / 2;
 constexpr uint32_t kGreen = 0x20C040, kBlue = 0x2040E0, kYellow = 0xE0E020, kRed = 0xD02020;
 
 struct TLogLine {
   long long Ms = 0;
   std::string Instance, Event, Detail;
 };
-
-int64_t MonotonicMs() {
-  timespec T{};
-  clock_gettime(CLOCK_MONOTONIC, &T);
-  return static_cast<int64_t>(T.tv_sec) * 1000 + T.tv_nsec / 1000000;
-}
 
 class ClipEndToEnd : public PlayerEndToEnd {
  protected:
@@ -74,13 +67,6 @@ class ClipEndToEnd : public PlayerEndToEnd {
   }
   static json Outside(int Kind, int Location, const std::string& FileName) {
     return {{"Kind", Kind}, {"Caption", ""}, {"Location", Location}, {"FileName", FileName}};
-  }
-
-  bool ScreenAt(int X0, int Y0, uint32_t Colour) { return Near(X->PixelAt(X0, Y0), Colour, 24); }
-  // Waits for Colour at the centre; returns when it came (monotonic ms), or -1.
-  int64_t WaitForCentre(uint32_t Colour, int Milliseconds = 15000) {
-    if (!WaitFor([&] { return ScreenAt(kCx, kCy, Colour); }, Milliseconds)) return -1;
-    return MonotonicMs();
   }
 };
 

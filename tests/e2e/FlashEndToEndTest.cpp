@@ -8,14 +8,7 @@
 namespace kinora::e2e {
 namespace {
 
-constexpr int kCx = kW / 2, kCy = kH / 2;
 constexpr uint32_t kRed = 0xFF0000, kBlack = 0x000000, kBlue = 0x2040E0, kYellow = 0xE0E020;
-
-int64_t MonotonicMs() {
-  timespec T{};
-  clock_gettime(CLOCK_MONOTONIC, &T);
-  return static_cast<int64_t>(T.tv_sec) * 1000 + T.tv_nsec / 1000000;
-}
 
 class FlashEndToEnd : public PlayerEndToEnd {
  protected:
@@ -33,11 +26,6 @@ class FlashEndToEnd : public PlayerEndToEnd {
   }
   static json Picture(const std::string& Source) {
     return {{"Kind", 1}, {"Caption", ""}, {"Source", Source}, {"Width", 320}, {"Height", 240}};
-  }
-  bool ScreenAt(int X0, int Y0, uint32_t Colour) { return Near(X->PixelAt(X0, Y0), Colour, 24); }
-  int64_t WaitForCentre(uint32_t Colour, int Milliseconds = 15000) {
-    if (!WaitFor([&] { return ScreenAt(kCx, kCy, Colour); }, Milliseconds)) return -1;
-    return MonotonicMs();
   }
 };
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -31,6 +32,7 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 constexpr int kW = 1024, kH = 768;
+constexpr int kCx = kW / 2, kCy = kH / 2;
 // The shows' background colour: stored 0x00BBGGRR, read from the screen as 0xRRGGBB.
 constexpr int kBackStored = 0x203040;
 constexpr uint32_t kBackRgb = 0x403020;
@@ -47,6 +49,12 @@ inline bool WaitFor(const std::function<bool()>& Done, int Milliseconds = 10000)
 inline int Channel(uint32_t P, int Shift) { return static_cast<int>((P >> Shift) & 0xFF); }
 
 // Colours within Tolerance per channel (JPEG pictures are not exact).
+inline int64_t MonotonicMs() {
+  timespec T{};
+  clock_gettime(CLOCK_MONOTONIC, &T);
+  return static_cast<int64_t>(T.tv_sec) * 1000 + T.tv_nsec / 1000000;
+}
+
 inline bool Near(uint32_t A, uint32_t B, int Tolerance = 12) {
   for (int Shift : {0, 8, 16})
     if (std::abs(Channel(A, Shift) - Channel(B, Shift)) > Tolerance) return false;
@@ -120,6 +128,15 @@ class PlayerEndToEnd : public ::testing::Test {
     EXPECT_EQ(X->Pointer(), PointerBefore);
     EXPECT_TRUE(WaitFor([&] { return X->MappedWindows() == 0; }, 3000));
     EXPECT_TRUE(fs::is_empty(Scratch / "tmp"));  // its private temporary folder is gone
+  }
+
+  bool ScreenAt(int X0, int Y0, uint32_t Colour, int Tolerance = 24) {
+    return Near(X->PixelAt(X0, Y0), Colour, Tolerance);
+  }
+  // Waits for Colour at the centre; returns when it came (monotonic ms), or -1.
+  int64_t WaitForCentre(uint32_t Colour, int Milliseconds = 15000, int Tolerance = 24) {
+    if (!WaitFor([&] { return ScreenAt(kCx, kCy, Colour, Tolerance); }, Milliseconds)) return -1;
+    return MonotonicMs();
   }
 
   json Show(json Items = json::array()) {

@@ -19,14 +19,7 @@
 namespace kinora::e2e {
 namespace {
 
-constexpr int kCx = kW / 2, kCy = kH / 2;
 constexpr uint32_t kBlue = 0x2040E0, kGreen = 0x20C040, kYellow = 0xE0E020, kBlack = 0x000000;
-
-int64_t MonotonicMs() {
-  timespec T{};
-  clock_gettime(CLOCK_MONOTONIC, &T);
-  return static_cast<int64_t>(T.tv_sec) * 1000 + T.tv_nsec / 1000000;
-}
 
 // A one-connection-at-a-time HTTP server on 127.0.0.1 in a thread of its
 // own. Routes are set before Start; every loop waits at most 50 ms in poll
@@ -145,10 +138,6 @@ class WebImageEndToEnd : public PlayerEndToEnd {
     return {{"Kind", 1}, {"Caption", ""}, {"Location", -5}, {"FileName", Address}};
   }
   bool CentreIs(uint32_t Colour, int Tolerance = 24) { return Near(X->PixelAt(kCx, kCy), Colour, Tolerance); }
-  int64_t WaitForCentre(uint32_t Colour, int Tolerance = 24, int Milliseconds = 15000) {
-    if (!WaitFor([&] { return CentreIs(Colour, Tolerance); }, Milliseconds)) return -1;
-    return MonotonicMs();
-  }
   // Files in the program's private temporary folder other than its owner file.
   std::vector<std::string> DownloadedFiles() {
     std::vector<std::string> Names;
@@ -186,7 +175,7 @@ TEST_F(WebImageEndToEnd, AFetchedPictureComesOnScreenAndLeavesNoFile) {
   const TScreenPoint Before = X->Pointer();
   Start(MakePackage(S), {kCx, kCy}, kBlue);
 
-  const int64_t GreenAt = WaitForCentre(kGreen, 48);
+  const int64_t GreenAt = WaitForCentre(kGreen, 15000, 48);
   ASSERT_GE(GreenAt, 0) << "the fetched picture did not appear; centre " << std::hex << X->PixelAt(kCx, kCy);
   // The transition has ended when the picture covers points all over the
   // screen (inside the picture whether it is fitted or shown at its size).
