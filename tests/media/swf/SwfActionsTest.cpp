@@ -222,9 +222,11 @@ TSwfAction Code(uint8_t Value, std::string Name = {}) {
 std::vector<TSwfAction> MethodCall(std::vector<std::string> Path, const std::string& Method,
                                    std::vector<TSwfValue> Arguments = {}) {
   using A = TSwfAction;
-  std::vector<TSwfValue> Values(Arguments.rbegin(), Arguments.rend());
-  Values.push_back(static_cast<double>(Arguments.size()));
-  Values.push_back(Path.front());
+  std::vector<TSwfValue> Values;
+  Values.reserve(Arguments.size() + 2);
+  Values.assign(Arguments.rbegin(), Arguments.rend());
+  Values.emplace_back(std::in_place_type<double>, static_cast<double>(Arguments.size()));
+  Values.emplace_back(std::in_place_type<std::string>, Path.front());
   std::vector<TSwfAction> Script = {Push(std::move(Values)), Act(A::GetVariable)};
   for (size_t I = 1; I < Path.size(); ++I) {
     Script.push_back(Push({Path[I]}));
