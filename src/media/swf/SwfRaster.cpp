@@ -12,9 +12,6 @@ namespace kinora::swf {
 
 namespace {
 
-// Curves never split into more lines than this, however large or wild.
-constexpr int kMaxCurveSegments = 256;
-
 // x / 255 rounded, exact for 0 <= x <= 65535 + 127.
 inline uint32_t Div255(uint32_t X) {
   X += 128;
@@ -119,6 +116,16 @@ void FillPixels(uint32_t* Pixels, int32_t Count, uint32_t Colour) {
   for (; I < Count; ++I) Pixels[I] = Colour;
 }
 
+int QuadSegments(double X0, double Y0, double CX, double CY, double X1, double Y1, double Tolerance) {
+  for (double V : {X0, Y0, CX, CY, X1, Y1})
+    if (!std::isfinite(V)) return 0;
+  // The second derivative is constant, 2 * (P0 - 2C + P1); a chord over a
+  // parameter step h strays from the curve by at most |P0 - 2C + P1| h^2 / 4.
+  const double Deviation = std::hypot(X0 - 2 * CX + X1, Y0 - 2 * CY + Y1);
+  const double Wanted = std::ceil(std::sqrt(Deviation / (4 * Tolerance)));
+  return Wanted < kMaxCurveSegments ? std::max(1, static_cast<int>(Wanted)) : kMaxCurveSegments;
+}
+
 int SamplesPerSide(TSwfQuality Quality) {
   switch (Quality) {
     case TSwfQuality::Low: return 1;
@@ -148,13 +155,8 @@ void TSwfRasterizer::AddLine(double X0, double Y0, double X1, double Y1, uint32_
 }
 
 void TSwfRasterizer::AddQuad(double X0, double Y0, double CX, double CY, double X1, double Y1, uint32_t Style) {
-  for (double V : {X0, Y0, CX, CY, X1, Y1})
-    if (!std::isfinite(V)) return;
-  // The second derivative is constant, 2 * (P0 - 2C + P1); a chord over a
-  // parameter step h strays from the curve by at most |P0 - 2C + P1| h^2 / 4.
-  const double Deviation = std::hypot(X0 - 2 * CX + X1, Y0 - 2 * CY + Y1);
-  const double Wanted = std::ceil(std::sqrt(Deviation / (4 * FTolerance)));
-  const int Count = Wanted < kMaxCurveSegments ? std::max(1, static_cast<int>(Wanted)) : kMaxCurveSegments;
+  const int Count = QuadSegments(X0, Y0, CX, CY, X1, Y1, FTolerance);
+  if (Count == 0) return;
   double PX = X0, PY = Y0;
   for (int I = 1; I < Count; ++I) {
     const double T = static_cast<double>(I) / Count, U = 1 - T;

@@ -44,6 +44,12 @@ struct TRasterTarget {
 // processor has them (the compiler leaves such a fill at one pixel a store).
 void FillPixels(uint32_t* Pixels, int32_t Count, uint32_t Colour);
 
+// How many chords a quadratic curve from (X0, Y0) through the control point
+// (CX, CY) to (X1, Y1) needs so that none strays more than Tolerance from
+// the curve: 1 to kMaxCurveSegments, or 0 when a point is not finite.
+constexpr int kMaxCurveSegments = 256;
+int QuadSegments(double X0, double Y0, double CX, double CY, double X1, double Y1, double Tolerance);
+
 // Coverage 0..255 for every pixel of the target, Stride in bytes.
 struct TRasterMask {
   uint8_t* Alpha = nullptr;

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "SwfColorTransform.h"
+#include "SwfMatrix.h"
 #include "SwfShapeBuilder.h"
 #include "SwfSpanFill.h"
 #include "SwfStroke.h"
@@ -22,33 +23,11 @@ constexpr size_t kMaxMorphEntries = 256;
 constexpr double kEmSquare = 1024, kEmSquareFine = 20480;  // glyph units; the finer one from DefineFont3 on
 // How far, in device pixels, a curve flattened for a stroke may stray.
 constexpr double kStrokeFlatness = 0.05;
-constexpr double kMaxCurveSegments = 256;
 // Mask buffers one frame may hold at once, each the size of the target:
 // clip layers nest a few deep in real movies.
 constexpr size_t kMaxMaskBuffers = 16;
 // Twips a fill contour may stop short of its start and still count as closed.
 constexpr int64_t kMaxGap = 2;
-
-struct TPoint {
-  double X = 0, Y = 0;
-};
-
-TPoint Map(const TSwfMatrix& M, double X, double Y) {
-  return {M.ScaleX * X + M.RotateSkew1 * Y + M.TranslateX, M.RotateSkew0 * X + M.ScaleY * Y + M.TranslateY};
-}
-
-// Inner first, then Outer.
-TSwfMatrix Multiply(const TSwfMatrix& Inner, const TSwfMatrix& Outer) {
-  TSwfMatrix R;
-  R.ScaleX = Outer.ScaleX * Inner.ScaleX + Outer.RotateSkew1 * Inner.RotateSkew0;
-  R.RotateSkew0 = Outer.RotateSkew0 * Inner.ScaleX + Outer.ScaleY * Inner.RotateSkew0;
-  R.RotateSkew1 = Outer.ScaleX * Inner.RotateSkew1 + Outer.RotateSkew1 * Inner.ScaleY;
-  R.ScaleY = Outer.RotateSkew0 * Inner.RotateSkew1 + Outer.ScaleY * Inner.ScaleY;
-  const TPoint T = Map(Outer, Inner.TranslateX, Inner.TranslateY);
-  R.TranslateX = T.X;
-  R.TranslateY = T.Y;
-  return R;
-}
 
 TFillRule RuleOf(const TSwfShape& Shape) { return Shape.NonZeroWinding ? TFillRule::NonZero : TFillRule::EvenOdd; }
 
@@ -67,14 +46,14 @@ uint8_t MulAlpha(uint32_t A, uint32_t B) {
 void AddFillPath(TSwfRasterizer& Raster, const std::vector<TSwfPathCommand>& Commands, const TSwfMatrix& M,
                  uint32_t Style) {
   int32_t StartX = 0, StartY = 0, PenX = 0, PenY = 0;
-  TPoint Start = Map(M, 0, 0), Pen = Start;
+  TSwfPoint Start = MapPoint(M, 0, 0), Pen = Start;
   const auto Close = [&] {
     const int64_t DX = int64_t(PenX) - StartX, DY = int64_t(PenY) - StartY;
     if ((DX != 0 || DY != 0) && std::abs(DX) <= kMaxGap && std::abs(DY) <= kMaxGap)
       Raster.AddLine(Pen.X, Pen.Y, Start.X, Start.Y, Style);
   };
   for (const TSwfPathCommand& C : Commands) {
-    const TPoint To = Map(M, C.X, C.Y);
+    const TSwfPoint To = MapPoint(M, C.X, C.Y);
     switch (C.Op) {
       case TSwfPathCommand::MoveTo:
         Close();
@@ -84,7 +63,7 @@ void AddFillPath(TSwfRasterizer& Raster, const std::vector<TSwfPathCommand>& Com
         break;
       case TSwfPathCommand::LineTo: Raster.AddLine(Pen.X, Pen.Y, To.X, To.Y, Style); break;
       case TSwfPathCommand::CurveTo: {
-        const TPoint Control = Map(M, C.CX, C.CY);
+        const TSwfPoint Control = MapPoint(M, C.CX, C.CY);
         Raster.AddQuad(Pen.X, Pen.Y, Control.X, Control.Y, To.X, To.Y, Style);
         break;
       }
@@ -112,7 +91,7 @@ void AddPolylines(std::vector<TStrokePolyline>& Out, const std::vector<TSwfPathC
   const auto Begin = [&](int32_t X, int32_t Y) {
     StartX = PenX = X;
     StartY = PenY = Y;
-    const TPoint P = Map(M, X, Y);
+    const TSwfPoint P = MapPoint(M, X, Y);
     Line.Points.push_back({P.X, P.Y});
   };
   for (const TSwfPathCommand& C : Commands) {
@@ -122,16 +101,11 @@ void AddPolylines(std::vector<TStrokePolyline>& Out, const std::vector<TSwfPathC
       continue;
     }
     if (Line.Points.empty()) Begin(PenX, PenY);
-    const TPoint To = Map(M, C.X, C.Y);
+    const TSwfPoint To = MapPoint(M, C.X, C.Y);
     if (C.Op == TSwfPathCommand::CurveTo) {
       const TStrokePoint From = Line.Points.back();
-      const TPoint Control = Map(M, C.CX, C.CY);
-      // The chord of a quadratic piece over a parameter step h strays from
-      // the curve by |P0 - 2 C + P1| h^2 / 4 at most.
-      const double DX = From.X - 2 * Control.X + To.X, DY = From.Y - 2 * Control.Y + To.Y;
-      const double Bend = std::sqrt(DX * DX + DY * DY);
-      const double Wanted = std::ceil(std::sqrt(Bend / (4 * kStrokeFlatness)));
-      const int Segments = std::isfinite(Wanted) ? static_cast<int>(std::clamp(Wanted, 1.0, kMaxCurveSegments)) : 1;
+      const TSwfPoint Control = MapPoint(M, C.CX, C.CY);
+      const int Segments = std::max(1, QuadSegments(From.X, From.Y, Control.X, Control.Y, To.X, To.Y, kStrokeFlatness));
       for (int I = 1; I < Segments; ++I) {
         const double T = static_cast<double>(I) / Segments, U = 1 - T;
         Line.Points.push_back({U * U * From.X + 2 * U * T * Control.X + T * T * To.X,
@@ -189,7 +163,8 @@ class TSwfRasterRenderer::TWalk {
   // Calls Visit(glyph layers, glyph matrix, colour) for every glyph drawn.
   template <typename TVisit>
   void ForEachGlyph(const TSwfText& Text, const TSwfMatrix& M, TVisit&& Visit);
-  void AddRectangle(double Width, double Height, const TSwfMatrix& M);
+  bool AddGlyph(const std::vector<TSwfShapeLayer>& Layers, const TSwfMatrix& M);
+  bool AddBitmapRectangle(const TSwfBitmap& Bitmap, const TSwfMatrix& M);
   void Fill(TFillRule Rule, std::span<const std::unique_ptr<TSpanFiller>> Owned, const TRasterMask* Mask);
 
   // A zeroed buffer of the target's size from the kept ones, none past
@@ -291,7 +266,7 @@ void TSwfRasterRenderer::TWalk::DrawObject(const TSwfDisplayObject& Object, cons
                                            const TSwfColorTransform& ParentCx, const TRasterMask* Mask, int Level) {
   const TSwfCharacter* Character = FTimeline.Character(Object.CharacterId);
   if (Character == nullptr) return;
-  const TSwfMatrix M = Multiply(Object.Matrix, Parent);
+  const TSwfMatrix M = ComposeMatrices(Object.Matrix, Parent);
   const TSwfColorTransform Cx = ConcatColorTransforms(Object.ColorTransform, ParentCx);
   if (const auto* Shape = std::get_if<TSwfShape>(Character))
     DrawLayers(FOwner.ShapeLayers(*Shape), RuleOf(*Shape), M, Cx, Mask);
@@ -358,7 +333,7 @@ void TSwfRasterRenderer::TWalk::DrawLines(const TSwfShapeLayer& Layer, const TSw
 
 template <typename TVisit>
 void TSwfRasterRenderer::TWalk::ForEachGlyph(const TSwfText& Text, const TSwfMatrix& M, TVisit&& Visit) {
-  const TSwfMatrix TextM = Multiply(Text.Matrix, M);
+  const TSwfMatrix TextM = ComposeMatrices(Text.Matrix, M);
   const TSwfFont* Font = nullptr;
   TSwfColor Color;
   double X = 0, Y = 0, Scale = 0;
@@ -377,7 +352,7 @@ void TSwfRasterRenderer::TWalk::ForEachGlyph(const TSwfText& Text, const TSwfMat
         GlyphM.ScaleX = GlyphM.ScaleY = Scale;
         GlyphM.TranslateX = X;
         GlyphM.TranslateY = Y;
-        Visit(FOwner.GlyphLayers(Font->Glyphs[Entry.Index]), Multiply(GlyphM, TextM), Color);
+        Visit(FOwner.GlyphLayers(Font->Glyphs[Entry.Index]), ComposeMatrices(GlyphM, TextM), Color);
       }
       X += Entry.Advance;
     }
@@ -390,10 +365,7 @@ void TSwfRasterRenderer::TWalk::DrawText(const TSwfText& Text, const TSwfMatrix&
   std::optional<TSwfColor> FillerColor;
   ForEachGlyph(Text, M,
                [&](const std::vector<TSwfShapeLayer>& Layers, const TSwfMatrix& GlyphM, const TSwfColor& Color) {
-                 FRaster.Reset();
-                 for (const TSwfShapeLayer& Layer : Layers)
-                   for (const TSwfFillPath& Path : Layer.FillPaths) AddFillPath(FRaster, Path.Commands, GlyphM, 1);
-                 if (FRaster.Empty()) return;
+                 if (!AddGlyph(Layers, GlyphM)) return;
                  if (FillerColor != Color) {
                    Filler[0] = MakeSpanFiller(SolidStyle(Color), GlyphM, Cx, FQuality, FBitmaps);
                    FillerColor = Color;
@@ -402,22 +374,35 @@ void TSwfRasterRenderer::TWalk::DrawText(const TSwfText& Text, const TSwfMatrix&
                });
 }
 
-void TSwfRasterRenderer::TWalk::AddRectangle(double Width, double Height, const TSwfMatrix& M) {
-  const TPoint Corners[] = {Map(M, 0, 0), Map(M, Width, 0), Map(M, Width, Height), Map(M, 0, Height)};
+// A glyph's outline as style 1; false when it adds no edge.
+bool TSwfRasterRenderer::TWalk::AddGlyph(const std::vector<TSwfShapeLayer>& Layers, const TSwfMatrix& M) {
+  FRaster.Reset();
+  for (const TSwfShapeLayer& Layer : Layers)
+    for (const TSwfFillPath& Path : Layer.FillPaths) AddFillPath(FRaster, Path.Commands, M, 1);
+  return !FRaster.Empty();
+}
+
+// The rectangle a bitmap covers by itself, one bitmap pixel to a pixel of
+// the movie, as style 1; false for a bitmap without pixels.
+bool TSwfRasterRenderer::TWalk::AddBitmapRectangle(const TSwfBitmap& Bitmap, const TSwfMatrix& M) {
+  if (Bitmap.Width <= 0 || Bitmap.Height <= 0) return false;
+  FRaster.Reset();
+  const double Width = double(Bitmap.Width) * kTwipsPerPixel, Height = double(Bitmap.Height) * kTwipsPerPixel;
+  const TSwfPoint Corners[] = {MapPoint(M, 0, 0), MapPoint(M, Width, 0), MapPoint(M, Width, Height),
+                               MapPoint(M, 0, Height)};
   for (int I = 0; I < 4; ++I) {
-    const TPoint& A = Corners[I];
-    const TPoint& B = Corners[(I + 1) % 4];
+    const TSwfPoint& A = Corners[I];
+    const TSwfPoint& B = Corners[(I + 1) % 4];
     FRaster.AddLine(A.X, A.Y, B.X, B.Y, 1);
   }
+  return true;
 }
 
 // A bitmap placed on a display list by itself fills its own rectangle, one
 // bitmap pixel to a pixel of the movie.
 void TSwfRasterRenderer::TWalk::DrawBitmap(uint16_t Id, const TSwfBitmap& Bitmap, const TSwfMatrix& M,
                                            const TSwfColorTransform& Cx, const TRasterMask* Mask) {
-  if (Bitmap.Width <= 0 || Bitmap.Height <= 0) return;
-  FRaster.Reset();
-  AddRectangle(double(Bitmap.Width) * kTwipsPerPixel, double(Bitmap.Height) * kTwipsPerPixel, M);
+  if (!AddBitmapRectangle(Bitmap, M)) return;
   TSwfFillStyle Style;
   Style.Kind = TSwfFillKind::ClippedBitmap;
   Style.BitmapId = Id;
@@ -441,23 +426,17 @@ void TSwfRasterRenderer::TWalk::Cover(const TSwfDisplayObject& Object, const TSw
                                       int Level) {
   const TSwfCharacter* Character = FTimeline.Character(Object.CharacterId);
   if (Character == nullptr || Level > kMaxLevel) return;
-  const TSwfMatrix M = Multiply(Object.Matrix, Parent);
+  const TSwfMatrix M = ComposeMatrices(Object.Matrix, Parent);
   if (const auto* Shape = std::get_if<TSwfShape>(Character)) {
     CoverLayers(FOwner.ShapeLayers(*Shape), RuleOf(*Shape), M, Out);
   } else if (const auto* Morph = std::get_if<TSwfMorphShape>(Character)) {
     CoverLayers(FOwner.MorphLayers(*Morph, Object.Ratio), TFillRule::EvenOdd, M, Out);
   } else if (const auto* Text = std::get_if<TSwfText>(Character)) {
     ForEachGlyph(*Text, M, [&](const std::vector<TSwfShapeLayer>& Layers, const TSwfMatrix& GlyphM, const TSwfColor&) {
-      FRaster.Reset();
-      for (const TSwfShapeLayer& Layer : Layers)
-        for (const TSwfFillPath& Path : Layer.FillPaths) AddFillPath(FRaster, Path.Commands, GlyphM, 1);
-      if (!FRaster.Empty()) FRaster.RenderCoverage(Out, FQuality, TFillRule::EvenOdd);
+      if (AddGlyph(Layers, GlyphM)) FRaster.RenderCoverage(Out, FQuality, TFillRule::EvenOdd);
     });
   } else if (const auto* Bitmap = std::get_if<TSwfBitmap>(Character)) {
-    if (Bitmap->Width <= 0 || Bitmap->Height <= 0) return;
-    FRaster.Reset();
-    AddRectangle(double(Bitmap->Width) * kTwipsPerPixel, double(Bitmap->Height) * kTwipsPerPixel, M);
-    FRaster.RenderCoverage(Out, FQuality, TFillRule::NonZero);
+    if (AddBitmapRectangle(*Bitmap, M)) FRaster.RenderCoverage(Out, FQuality, TFillRule::NonZero);
   } else if (Object.Sprite) {
     // A sprite masks with everything it shows; its own clip layers are not
     // part of the mask.

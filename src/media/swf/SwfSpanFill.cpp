@@ -10,6 +10,7 @@
 #endif
 
 #include "SwfColorTransform.h"
+#include "SwfMatrix.h"
 
 namespace kinora::swf {
 
@@ -130,37 +131,6 @@ class TColorMap {
   TKind FKind = Identity;
   uint32_t FAlphaMul = 256;  // n/256, AlphaScale only
 };
-
-// ---------------------------------------------------------------------------
-// Matrices.
-
-// Inner first, then Outer.
-TSwfMatrix Compose(const TSwfMatrix& Inner, const TSwfMatrix& Outer) {
-  TSwfMatrix R;
-  R.ScaleX = Outer.ScaleX * Inner.ScaleX + Outer.RotateSkew1 * Inner.RotateSkew0;
-  R.RotateSkew1 = Outer.ScaleX * Inner.RotateSkew1 + Outer.RotateSkew1 * Inner.ScaleY;
-  R.TranslateX = Outer.ScaleX * Inner.TranslateX + Outer.RotateSkew1 * Inner.TranslateY + Outer.TranslateX;
-  R.RotateSkew0 = Outer.RotateSkew0 * Inner.ScaleX + Outer.ScaleY * Inner.RotateSkew0;
-  R.ScaleY = Outer.RotateSkew0 * Inner.RotateSkew1 + Outer.ScaleY * Inner.ScaleY;
-  R.TranslateY = Outer.RotateSkew0 * Inner.TranslateX + Outer.ScaleY * Inner.TranslateY + Outer.TranslateY;
-  return R;
-}
-
-bool Invert(const TSwfMatrix& M, TSwfMatrix& Out) {
-  const double Det = M.ScaleX * M.ScaleY - M.RotateSkew0 * M.RotateSkew1;
-  if (!std::isfinite(Det) || Det == 0) return false;
-  TSwfMatrix R;
-  R.ScaleX = M.ScaleY / Det;
-  R.RotateSkew1 = -M.RotateSkew1 / Det;
-  R.RotateSkew0 = -M.RotateSkew0 / Det;
-  R.ScaleY = M.ScaleX / Det;
-  R.TranslateX = -(R.ScaleX * M.TranslateX + R.RotateSkew1 * M.TranslateY);
-  R.TranslateY = -(R.RotateSkew0 * M.TranslateX + R.ScaleY * M.TranslateY);
-  const double All[] = {R.ScaleX, R.RotateSkew0, R.RotateSkew1, R.ScaleY, R.TranslateX, R.TranslateY};
-  if (!std::all_of(std::begin(All), std::end(All), [](double V) { return std::isfinite(V); })) return false;
-  Out = R;
-  return true;
-}
 
 // Where the centres of row Y's device pixels land through M. Each column is
 // placed from the row's start rather than by adding up steps, so a pixel
@@ -702,7 +672,7 @@ std::unique_ptr<TSpanFiller> MakeBitmapFiller(const TSwfFillStyle& Style, const 
   const auto Pixels = static_cast<uint64_t>(Bitmap->Width) * static_cast<uint64_t>(Bitmap->Height);
   if (Bitmap->Pixels.size() < Pixels) return nullptr;
   TSwfMatrix ToBitmap;
-  if (!Invert(Compose(Style.Matrix, ToDevice), ToBitmap)) return nullptr;
+  if (!InvertMatrix(ComposeMatrices(Style.Matrix, ToDevice), ToBitmap)) return nullptr;
   const bool Clipped =
       Style.Kind == TSwfFillKind::ClippedBitmap || Style.Kind == TSwfFillKind::NonSmoothedClippedBitmap;
   // The non-smoothed kinds stay sharp at every quality; the others are
@@ -717,10 +687,10 @@ std::unique_ptr<TSpanFiller> MakeGradientFiller(const TSwfFillStyle& Style, cons
   if (Style.Gradient.Stops.empty()) return nullptr;
   // Device pixels to the gradient square, then the square to -1..1.
   TSwfMatrix ToSquare;
-  if (!Invert(Compose(Style.Matrix, ToDevice), ToSquare)) return nullptr;
+  if (!InvertMatrix(ComposeMatrices(Style.Matrix, ToDevice), ToSquare)) return nullptr;
   TSwfMatrix Unit;
   Unit.ScaleX = Unit.ScaleY = 1 / kGradientHalf;
-  const TSwfMatrix ToUnit = Compose(ToSquare, Unit);
+  const TSwfMatrix ToUnit = ComposeMatrices(ToSquare, Unit);
   TGradientShape Shape = TGradientShape::Linear;
   if (Style.Kind == TSwfFillKind::RadialGradient) Shape = TGradientShape::Radial;
   if (Style.Kind == TSwfFillKind::FocalGradient) Shape = TGradientShape::Focal;
