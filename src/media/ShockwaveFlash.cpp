@@ -5,11 +5,9 @@
 #include <cmath>
 #include <exception>
 
-#include <unistd.h>
-
 #include "media/swf/SwfFile.h"
 #include "media/swf/SwfParser.h"
-#include "package/SafeOpen.h"
+#include "package/FileStream.h"
 
 namespace kinora {
 
@@ -24,17 +22,9 @@ constexpr uint64_t kMaxMovieBytes = swf::TSwfLimits{}.MaxUncompressedBytes + swf
 // A movie kept inside a package: only its own bytes are read, where they lie.
 std::vector<uint8_t> ReadRange(const std::string& Path, uint64_t Offset, uint64_t Size) {
   if (Size > kMaxMovieBytes) throw swf::ESwfError("the movie is too large");
-  const int Handle = OpenRegularFile(Path);
+  const TFileStream In(Path, TFileStream::fmOpenRead);
   std::vector<uint8_t> Bytes(static_cast<size_t>(Size));
-  size_t Got = 0;
-  try {
-    Got = ReadAt(Handle, Offset, Bytes.data(), Bytes.size(), Path);
-  } catch (...) {
-    ::close(Handle);
-    throw;
-  }
-  ::close(Handle);
-  Bytes.resize(Got);
+  Bytes.resize(In.ReadAt(Offset, Bytes.data(), Bytes.size()));
   return Bytes;
 }
 
