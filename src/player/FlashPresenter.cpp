@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "graphics/Placement.h"
+#include "ClipPresenters.h"
 
 namespace kinora {
 
@@ -37,10 +37,9 @@ void TFlashPresenter::Start(const TItemRecord& Item, int32_t /*Index*/) {
 }
 
 void TFlashPresenter::ShowFlashItem(const TItemRecord& Item) {
-  const TScreenSize Area = FStage.Size();
-  TRect R = GetDisplayRect(Item.Width, Item.Height, FSettings.DisplaySize, Area);
-  if (FSettings.RandomPosition) RandomizeRect(R, Area, FRandom);
-  FVisual.SetBounds(R);
+  // Placed as a clip is, from the frame size stored with the item.
+  FVisual.SetBounds(
+      ClipRect(Item.Width, Item.Height, {FSettings.DisplaySize, FSettings.RandomPosition}, FStage, FRandom));
   const TMediaSource Source = MediaSourceOf(Item, FFolders);
   try {
     FControl->SetFocus();
