@@ -47,7 +47,7 @@ void CreateRunModeWindow(uint8_t Mode) {
 
 void SetApplicationHooks(TApplicationHooks Value) { Hooks = std::move(Value); }
 
-void StartupAcquire(const std::string& AProgramPath) {
+void StartupAcquire(const std::string& AProgramPath, uint8_t ARunMode) {
   Package = nullptr;
   InitApplication();
   FlashAvailable = Probe(&ProbeFlash);
@@ -60,7 +60,7 @@ void StartupAcquire(const std::string& AProgramPath) {
   TempFolder = PrivateTempFolder->Path();
   PackageFileName = Package->FileName;
   ProgramFolder = FolderOf(AProgramPath);
-  RunMode = 0;
+  RunMode = ARunMode;
   CreateRunModeWindow(RunMode);
 }
 
@@ -75,9 +75,9 @@ int StartupRelease() {
   return 0;
 }
 
-int RunStartup(const std::string& AProgramPath) {
+int RunStartup(const std::string& AProgramPath, uint8_t ARunMode) {
   try {
-    StartupAcquire(AProgramPath);
+    StartupAcquire(AProgramPath, ARunMode);
     Call(Hooks.Run);
   } catch (...) {
     StartupRelease();

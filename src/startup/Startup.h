@@ -32,11 +32,15 @@ struct TApplicationHooks {
 };
 void SetApplicationHooks(TApplicationHooks Hooks);
 
-// The steps up to and including creating the window for the run mode, with
-// AProgramPath as the program's path. Leaves the globals set for inspection;
+// The run modes: the show, or the settings dialog as the main window.
+constexpr uint8_t kRunModeShow = 0;
+constexpr uint8_t kRunModeSettings = 1;
+
+// The steps up to and including creating the window for the run mode
+// ARunMode, with AProgramPath as the program's path. Leaves the globals set for inspection;
 // StartupRelease() undoes it. Throws std::system_error when the private
 // temporary folder cannot be made.
-void StartupAcquire(const std::string& AProgramPath);
+void StartupAcquire(const std::string& AProgramPath, uint8_t ARunMode = kRunModeShow);
 
 // Closes and deletes the package (Package becomes null) and removes the
 // private temporary folder. Safe to call more than once. Returns the exit code.
@@ -44,6 +48,6 @@ int StartupRelease();
 
 // StartupAcquire, the message loop, then StartupRelease; returns the exit
 // code (0).
-int RunStartup(const std::string& AProgramPath);
+int RunStartup(const std::string& AProgramPath, uint8_t ARunMode = kRunModeShow);
 
 }  // namespace kinora
