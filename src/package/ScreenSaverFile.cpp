@@ -1,6 +1,10 @@
 #include "ScreenSaverFile.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include "AtomicFile.h"
 #include "FileFound.h"
@@ -28,6 +32,17 @@ bool ReadStretch(const TFileStream& In, std::vector<uint8_t>& Data, int32_t Size
   }
   Data.clear();
   return false;
+}
+
+// Renaming a new file over a read-only one would succeed (only the folder
+// must be writable) and silently drop the mark the owner put on it, for root
+// too: a file without any write permission bit is refused, like one the
+// process may not write.
+void RefuseReadOnlyFile(const std::string& Path) {
+  struct stat St {};
+  if (::stat(Path.c_str(), &St) != 0) return;  // the save itself reports a missing file
+  if ((St.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) throw EFileError("cannot save: " + Path + " is read-only");
+  if (::access(Path.c_str(), W_OK) != 0) throw EFileError("cannot save: " + Path + ": " + std::strerror(errno));
 }
 
 void FillList(TItemList& List, std::vector<TItemRecord>& Records) {
@@ -168,6 +183,7 @@ bool TScreenSaverFile::SaveSettings() {
   // A standalone file is rewritten through its own stream, which must allow
   // writing; an attached package is always written as a new file.
   if (SettingsOffset < 0 && !Stream->Writable()) throw EFileError("cannot save: " + FileName + " was opened read-only");
+  RefuseReadOnlyFile(Stream->FileName());
   Magic = kPackageSignature;
   Version = kWriterVersion;
   ReplaceFile(EncodeSettingsBlock(*this, ShowList, MusicList));

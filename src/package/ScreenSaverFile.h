@@ -43,7 +43,8 @@ class TScreenSaverFile : public TPackageSettings {
   // block and gets a new settings block and trailer. Either way the new file
   // replaces the old one in one rename, keeping its mode bits. False without
   // an open stream; throws EFileError when a standalone package was opened
-  // read-only or the file cannot be replaced.
+  // read-only, when the file is read-only (no write permission bit) or this
+  // process may not write it, or when it cannot be replaced.
   bool SaveSettings();
 
   // Copies Size bytes at offset Position of Source into a new file Dest.

@@ -297,6 +297,42 @@ TEST(ScreenSaverFile, SavingAnAttachedPackageKeepsItsMedia) {
   EXPECT_EQ(Data, std::vector<uint8_t>(M.begin() + 100, M.begin() + 300));
 }
 
+// A file without any write permission bit is refused even where the folder
+// would let a new file be renamed over it (and for root), and stays as it was.
+TEST(ScreenSaverFile, AReadOnlyFileIsNotReplaced) {
+  struct TCase {
+    const char* Name;
+    bool AttachedForm;
+    mode_t Mode;
+  };
+  for (const TCase& C : {TCase{"attached 0444", true, 0444}, TCase{"attached 0555", true, 0555},
+                         TCase{"standalone 0444", false, 0444}}) {
+    SCOPED_TRACE(C.Name);
+    TScratchFolder Dir;
+    const std::string Path = Dir / "saver";
+    const std::vector<uint8_t> Package = TBlockBuilder::Package(0x10005, ShowWithEmbedded(), {}).Bytes;
+    const std::vector<uint8_t> Original = C.AttachedForm ? Attached(Package) : Package;
+    test::WriteBytes(Path, Original);
+    TSingleFile P;
+    ASSERT_TRUE(C.AttachedForm ? P.OpenAttached(Path) : P.OpenFile(Path, true)) << P.LastError;
+    ::chmod(Path.c_str(), C.Mode);
+    P.SetImageInterval(77);
+    try {
+      P.SaveSettings();
+      ADD_FAILURE() << "saved over a read-only file";
+    } catch (const EFileError& E) {
+      EXPECT_NE(std::string(E.what()).find(Path), std::string::npos) << E.what();
+      EXPECT_NE(std::string(E.what()).find("read-only"), std::string::npos) << E.what();
+    }
+    EXPECT_EQ(test::ReadBytes(Path), Original);
+    ::chmod(Path.c_str(), 0644);
+    EXPECT_TRUE(P.SaveSettings());  // writable again: the same object saves
+    TSingleFile Again;
+    ASSERT_TRUE(C.AttachedForm ? Again.OpenAttached(Path) : Again.OpenFile(Path, false));
+    EXPECT_EQ(Again.ImageInterval, 77);
+  }
+}
+
 TEST(ScreenSaverFile, SavingAStandalonePackage) {
   TScratchFolder Dir;
   const std::string Path = Dir / "p.pkg";
