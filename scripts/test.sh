@@ -5,20 +5,22 @@
 #      runs the tests;
 #   3. builds build-asan/ with AddressSanitizer and UndefinedBehaviorSanitizer
 #      and runs the tests again;
-#   4. builds the libFuzzer targets in build-fuzz/ with clang and runs each for
-#      KINORA_FUZZ_SECONDS (default 60) over a scratch copy of its seed corpus.
+#   4. builds the libFuzzer targets in build-fuzz/ with clang and fuzzes them
+#      for KINORA_FUZZ_BUDGET seconds in all (default 360), shared equally
+#      between the targets, each over a scratch copy of its seed corpus.
 # Exits non-zero on the first failure and prints the time of each stage.
 #
-# Environment: KINORA_JOBS (parallel jobs, default 2), KINORA_FUZZ_SECONDS.
+# Environment: KINORA_JOBS (parallel jobs, default 2), KINORA_FUZZ_BUDGET.
 set -euo pipefail
 
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 jobs="${KINORA_JOBS:-2}"
-fuzz_seconds="${KINORA_FUZZ_SECONDS:-60}"
-if ! [[ $fuzz_seconds =~ ^[1-9][0-9]*$ ]]; then
-  echo "test.sh: KINORA_FUZZ_SECONDS must be a positive whole number of seconds" >&2
+fuzz_budget="${KINORA_FUZZ_BUDGET:-360}"
+if ! [[ $fuzz_budget =~ ^[1-9][0-9]*$ ]]; then
+  echo "test.sh: KINORA_FUZZ_BUDGET must be a positive whole number of seconds" >&2
   exit 2
 fi
+fuzz_seconds=0  # each target's share, once the targets are known
 
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 
@@ -137,6 +139,11 @@ if [[ ! -s $fuzz_list ]]; then
   echo "test.sh: no fuzz target was configured ($fuzz_list is empty)" >&2
   exit 1
 fi
+fuzz_count="$(grep -c . "$fuzz_list")"
+# Every target gets an equal share of the budget, at least 5 seconds.
+fuzz_seconds=$((fuzz_budget / fuzz_count))
+if ((fuzz_seconds < 5)); then fuzz_seconds=5; fi
+echo "fuzz budget ${fuzz_budget}s: ${fuzz_seconds}s for each of $fuzz_count targets"
 while read -r name exe; do
   run_fuzzer "$name" "$exe"
 done <"$fuzz_list"
