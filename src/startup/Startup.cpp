@@ -47,15 +47,18 @@ void CreateRunModeWindow(uint8_t Mode) {
 
 void SetApplicationHooks(TApplicationHooks Value) { Hooks = std::move(Value); }
 
-void StartupAcquire(const std::string& AProgramPath, uint8_t ARunMode) {
+void StartupAcquire(const std::string& AProgramPath, uint8_t ARunMode, const TShowSource& ASource) {
   Package = nullptr;
   InitApplication();
   FlashAvailable = Probe(&ProbeFlash);
   RealAvailable = Probe(&ProbeRealMedia);
   MediaPlayerAvailable = Probe(&ProbeMediaPlayer);
   Package = new TSingleFile;
-  Package->OpenAttached(AProgramPath);  // no package is not an error here
-  RemoveStaleTempFolders();             // left by players that were killed
+  if (ASource.OpenPackage)
+    ASource.OpenPackage(*Package);
+  else
+    Package->OpenAttached(AProgramPath);  // no package is not an error here
+  RemoveStaleTempFolders();               // left by players that were killed
   PrivateTempFolder = std::make_unique<TPrivateTempFolder>();
   TempFolder = PrivateTempFolder->Path();
   PackageFileName = Package->FileName;
@@ -75,9 +78,9 @@ int StartupRelease() {
   return 0;
 }
 
-int RunStartup(const std::string& AProgramPath, uint8_t ARunMode) {
+int RunStartup(const std::string& AProgramPath, uint8_t ARunMode, const TShowSource& ASource) {
   try {
-    StartupAcquire(AProgramPath, ARunMode);
+    StartupAcquire(AProgramPath, ARunMode, ASource);
     Call(Hooks.Run);
   } catch (...) {
     StartupRelease();

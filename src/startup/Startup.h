@@ -36,11 +36,19 @@ void SetApplicationHooks(TApplicationHooks Hooks);
 constexpr uint8_t kRunModeShow = 0;
 constexpr uint8_t kRunModeSettings = 1;
 
+// Where the show comes from. Without OpenPackage, the package attached to
+// the program at AProgramPath (none found is not an error); with it, the
+// caller fills the package object instead (a package file named on the
+// command line, a show made from a folder) and throws to refuse.
+struct TShowSource {
+  std::function<void(TSingleFile& Package)> OpenPackage;
+};
+
 // The steps up to and including creating the window for the run mode
 // ARunMode, with AProgramPath as the program's path. Leaves the globals set for inspection;
 // StartupRelease() undoes it. Throws std::system_error when the private
 // temporary folder cannot be made.
-void StartupAcquire(const std::string& AProgramPath, uint8_t ARunMode = kRunModeShow);
+void StartupAcquire(const std::string& AProgramPath, uint8_t ARunMode = kRunModeShow, const TShowSource& ASource = {});
 
 // Closes and deletes the package (Package becomes null) and removes the
 // private temporary folder. Safe to call more than once. Returns the exit code.
@@ -48,6 +56,6 @@ int StartupRelease();
 
 // StartupAcquire, the message loop, then StartupRelease; returns the exit
 // code (0).
-int RunStartup(const std::string& AProgramPath, uint8_t ARunMode = kRunModeShow);
+int RunStartup(const std::string& AProgramPath, uint8_t ARunMode = kRunModeShow, const TShowSource& ASource = {});
 
 }  // namespace kinora

@@ -157,5 +157,35 @@ TEST_F(StartupTest, FailureToMakeTheTempFolderReleasesThePackage) {
   EXPECT_EQ(Package, nullptr);
 }
 
+// The run mode reaches the window hook, and a source named by the caller
+// replaces the attached package; a source that refuses ends the start-up
+// with everything released.
+TEST_F(StartupTest, TheRunModeAndTheShowSourceComeFromTheCaller) {
+  std::vector<std::string> Calls;
+  SetApplicationHooks({{},
+                       [&](uint8_t Mode) {
+                         Calls.push_back("window " + std::to_string(Mode) + " " + Package->ScreenSaverName + " " +
+                                         PackageFileName);
+                       },
+                       {},
+                       {}});
+  TShowSource Source;
+  Source.OpenPackage = [](TSingleFile& P) {
+    P.FileName = "/elsewhere/show.pkg";
+    P.ScreenSaverName = "from the caller";
+  };
+  EXPECT_EQ(RunStartup(fs::canonical(KINORA_STARTUP_TESTS_EXE).string(), kRunModeSettings, Source), 0);
+  EXPECT_EQ(Calls, (std::vector<std::string>{"window 1 from the caller /elsewhere/show.pkg"}));
+  EXPECT_EQ(Package, nullptr);
+
+  Calls.clear();
+  Source.OpenPackage = [](TSingleFile&) { throw std::runtime_error("no such package"); };
+  EXPECT_THROW(RunStartup(fs::canonical(KINORA_STARTUP_TESTS_EXE).string(), kRunModeShow, Source), std::runtime_error);
+  SetApplicationHooks({});
+  EXPECT_TRUE(Calls.empty());
+  EXPECT_EQ(Package, nullptr);
+  EXPECT_TRUE(fs::is_empty(Tmp.Path()));
+}
+
 }  // namespace
 }  // namespace kinora
