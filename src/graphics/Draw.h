@@ -39,4 +39,9 @@ void BlendBitmaps(TBitmap& Screen, const TBitmap& Picture, int32_t P);
 // inside Screen's size (and Picture's); otherwise it keeps its pixel.
 void RotateBitmap(TBitmap& Screen, const TBitmap& Picture, int32_t PX, int32_t PY, double Angle);
 
+// As CopyAll(Under, Screen) followed by RotateBitmap, in one pass that
+// writes each Screen pixel once. Under has Screen's size.
+void RotateBitmapOver(TBitmap& Screen, const TBitmap& Under, const TBitmap& Picture, int32_t PX, int32_t PY,
+                      double Angle);
+
 }  // namespace kinora

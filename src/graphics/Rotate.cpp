@@ -15,9 +15,11 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 
 #include "Draw.h"
 #include "PixelMath.h"
+#include "RowBands.h"
 #include "SimdLevel.h"
 
 #if defined(__SSE2__) && defined(__x86_64__)
@@ -201,39 +203,41 @@ TRotateSegment RotateSegmentFor(TSimdLevel Level) {
   }
 }
 
-}  // namespace
-
-void RotateBitmapAt(TSimdLevel Level, TBitmap& Screen, const TBitmap& Picture, int32_t PX, int32_t PY, double Angle) {
-  TRotation Rot;
-  Rot.W = std::min(Screen.Width(), Picture.Width());
-  Rot.H = std::min(Screen.Height(), Picture.Height());
-  if (Rot.W <= 0 || Rot.H <= 0) return;
-  const long double A = Angle;
-  Rot.Sin = static_cast<double>(std::sin(A));
-  Rot.Cos = static_cast<double>(std::cos(A));
-  Rot.PX = PX;
-  Rot.PY = PY;
-  Rot.BiasX = kRoundingBias - Rot.PX;
-  Rot.BiasY = kRoundingBias - Rot.PY;
-
+// Screen rows [Y0, Y1) (whole tiles but the last) of the rotated copy; with
+// Under, the pixels the picture does not reach are copied from it.
+void RotateRows(const TRotation& Rot, TRotateSegment Segment, TBitmap& Screen, const TBitmap* Under,
+                const TBitmap& Picture, int32_t Y0, int32_t Y1) {
   const TPixel* Pixels = Picture.Scanline(0);
   const size_t Stride = Picture.Stride();
-  const TRotateSegment Segment = RotateSegmentFor(Level);
+  const int32_t ScreenW = Screen.Width();
+  auto Restore = [&](int32_t Y, int32_t From, int32_t To) {
+    if (From < To)
+      std::memcpy(Screen.Scanline(Y) + From, Under->Scanline(Y) + From,
+                  static_cast<size_t>(To - From) * sizeof(TPixel));
+  };
   TColumnTerms Columns;
-  for (int32_t Y0 = 0; Y0 < Rot.H; Y0 += kTileH) {
-    const int32_t Rows = std::min(kTileH, Rot.H - Y0);
+  for (int32_t T0 = Y0; T0 < Y1; T0 += kTileH) {
+    const int32_t Rows = std::max(0, std::min({T0 + kTileH, Y1, Rot.H}) - T0);
     TRotation::TRow Row[kTileH];
     int32_t First[kTileH];
     int32_t Last[kTileH];
     int32_t BandFirst = Rot.W;
     int32_t BandLast = 0;
     for (int32_t K = 0; K < Rows; ++K) {
-      Row[K] = Rot.Row(Y0 + K);
+      Row[K] = Rot.Row(T0 + K);
       RowRun(Rot, Row[K], First[K], Last[K]);
       if (First[K] < Last[K]) {
         BandFirst = std::min(BandFirst, First[K]);
         BandLast = std::max(BandLast, Last[K]);
       }
+    }
+    if (Under) {
+      for (int32_t K = 0; K < Rows; ++K) {
+        Restore(T0 + K, 0, First[K] < Last[K] ? First[K] : ScreenW);
+        if (First[K] < Last[K]) Restore(T0 + K, Last[K], ScreenW);
+      }
+      // Rows below the picture's height.
+      for (int32_t Y = T0 + Rows; Y < std::min(T0 + kTileH, Y1); ++Y) Restore(Y, 0, ScreenW);
     }
     for (int32_t X0 = BandFirst; X0 < BandLast; X0 += kTileW) {
       const int32_t X1 = std::min(X0 + kTileW, BandLast);
@@ -242,14 +246,54 @@ void RotateBitmapAt(TSimdLevel Level, TBitmap& Screen, const TBitmap& Picture, i
         const int32_t From = std::max(First[K], X0);
         const int32_t To = std::min(Last[K], X1);
         if (From < To)
-          Segment({Rot, Row[K], Columns.Terms + 2 * (From - X0), Pixels, Stride, Screen.Scanline(Y0 + K), From, To});
+          Segment({Rot, Row[K], Columns.Terms + 2 * (From - X0), Pixels, Stride, Screen.Scanline(T0 + K), From, To});
       }
     }
   }
 }
 
+void RotateWith(TSimdLevel Level, bool Threaded, TBitmap& Screen, const TBitmap* Under, const TBitmap& Picture,
+                int32_t PX, int32_t PY, double Angle) {
+  if (Under && (Under->Width() != Screen.Width() || Under->Height() != Screen.Height())) {
+    CopyAll(*Under, Screen);
+    Under = nullptr;
+  }
+  TRotation Rot;
+  Rot.W = std::min(Screen.Width(), Picture.Width());
+  Rot.H = std::min(Screen.Height(), Picture.Height());
+  if (Rot.W <= 0 || Rot.H <= 0) {
+    if (Under) CopyAll(*Under, Screen);
+    return;
+  }
+  const long double A = Angle;
+  Rot.Sin = static_cast<double>(std::sin(A));
+  Rot.Cos = static_cast<double>(std::cos(A));
+  Rot.PX = PX;
+  Rot.PY = PY;
+  Rot.BiasX = kRoundingBias - Rot.PX;
+  Rot.BiasY = kRoundingBias - Rot.PY;
+  const TRotateSegment Segment = RotateSegmentFor(Level);
+  const int32_t Rows = Under ? Screen.Height() : Rot.H;
+  auto Draw = [&](int32_t Y0, int32_t Y1) { RotateRows(Rot, Segment, Screen, Under, Picture, Y0, Y1); };
+  if (Threaded)
+    ForEachRowChunk({Rows, kTileH, static_cast<int64_t>(Rows) * Screen.Width()}, Draw);
+  else
+    Draw(0, Rows);
+}
+
+}  // namespace
+
+void RotateBitmapAt(TSimdLevel Level, TBitmap& Screen, const TBitmap& Picture, int32_t PX, int32_t PY, double Angle) {
+  RotateWith(Level, false, Screen, nullptr, Picture, PX, PY, Angle);
+}
+
 void RotateBitmap(TBitmap& Screen, const TBitmap& Picture, int32_t PX, int32_t PY, double Angle) {
-  RotateBitmapAt(BestSimdLevel(), Screen, Picture, PX, PY, Angle);
+  RotateWith(BestSimdLevel(), true, Screen, nullptr, Picture, PX, PY, Angle);
+}
+
+void RotateBitmapOver(TBitmap& Screen, const TBitmap& Under, const TBitmap& Picture, int32_t PX, int32_t PY,
+                      double Angle) {
+  RotateWith(BestSimdLevel(), true, Screen, &Under, Picture, PX, PY, Angle);
 }
 
 }  // namespace kinora

@@ -1,6 +1,6 @@
 #pragma once
-// Instruction sets the pixel kernels have code for. BlendBitmaps and
-// RotateBitmap run with the best level the processor offers; the *At entry
+// Instruction sets the pixel kernels have code for. BlendBitmaps,
+// RotateBitmap and StretchCopy run with the best level the processor offers; the *At entry
 // points take the level, so tests can hold every level this machine runs to
 // the same expectations, and benchmarks can compare them.
 
@@ -22,5 +22,8 @@ TSimdLevel BestSimdLevel();
 // As BlendBitmaps and RotateBitmap, at a level SimdLevelSupported accepts.
 void BlendBitmapsAt(TSimdLevel Level, TBitmap& Screen, const TBitmap& Picture, int32_t P);
 void RotateBitmapAt(TSimdLevel Level, TBitmap& Screen, const TBitmap& Picture, int32_t PX, int32_t PY, double Angle);
+// As StretchCopy, at a level, and on the calling thread alone (StretchCopy
+// shares large copies with a worker thread).
+void StretchCopyAt(TSimdLevel Level, const TBitmap& Src, const TRect& SrcRect, TBitmap& Dst, const TRect& DstRect);
 
 }  // namespace kinora

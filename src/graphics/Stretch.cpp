@@ -12,8 +12,12 @@
 #include <cstring>
 
 #include "Draw.h"
+#include "RowBands.h"
+#include "SimdLevel.h"
 
-#if defined(__SSE2__)
+#if defined(__x86_64__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -103,56 +107,150 @@ void ReverseRow(TPixel* Out, const TPixel* In, size_t Width) {
 // Columns are mapped through a table on the stack; wider destinations are
 // done in column strips of this many pixels, so nothing is allocated.
 constexpr int64_t kColumnStrip = 4096;
+constexpr int64_t kGroup = 8;  // pixels of one 256-bit vector
 
-void StretchStrip(const TBitmap& Src, const TRect& SrcRect, TBitmap& Dst, const TAxis& AX, const TAxis& AY,
-                  int64_t StripLo, int64_t StripHi) {
+// The column mapping of one strip, worked out once per call and shared by
+// every row (and both threads).
+struct TStripPlan {
+  int32_t X0 = 0;    // first destination column drawn
+  size_t Width = 0;  // columns drawn
+  const int32_t* Map = nullptr;
+  bool Straight = false;  // consecutive columns: a plain copy
+  bool Reversed = false;  // consecutive columns right to left
+  bool Vector = false;    // the AVX2 tables below are filled
+  std::array<int32_t, kColumnStrip> Columns;
+  // For each whole group of 8 columns, how its sources are fetched: from
+  // one or two vectors of 8 consecutive source pixels starting at
+  // GroupBase (a zoom's columns repeat, a squeeze to half or more skips a
+  // few), or one by one where they lie further apart. Lanes[k] is Map[k]
+  // less its group's base. A hardware gather measured slower than either
+  // on the machines at hand.
+  enum class TFetch : uint8_t { OneVector, TwoVectors, OneByOne };
+  std::array<TFetch, kColumnStrip / kGroup> Fetch;
+  std::array<int32_t, kColumnStrip / kGroup> GroupBase;
+  std::array<int32_t, kColumnStrip> Lanes;
+};
+
+// Builds the plan of destination columns [StripLo, StripHi); false when
+// none of them takes a pixel from inside the source.
+bool PlanStrip(const TBitmap& Src, const TRect& SrcRect, const TAxis& AX, int64_t StripLo, int64_t StripHi, bool Avx2,
+               TStripPlan& Plan) {
   const int64_t M = int64_t{SrcRect.Right} - SrcRect.Left;
   const int64_t SrcW = Src.Width();
-  const int64_t SrcH = Src.Height();
-
   // Source column of each destination column of the strip; ends that fall
   // outside the source are trimmed (the mapping is monotone, so the columns
   // inside form one run).
-  std::array<int32_t, kColumnStrip> Columns;
   const int64_t Count = StripHi - StripLo;
   {
     TAxisStepper Step(SrcRect.Left, M, AX.N, AX.FirstStep(StripLo, StripHi));
     for (int64_t K = 0; K < Count; ++K, Step.Next()) {
       const int64_t Index = AX.Mirrored ? Count - 1 - K : K;
-      Columns[static_cast<size_t>(Index)] = static_cast<int32_t>(std::clamp<int64_t>(Step.Value(), -1, SrcW));
+      Plan.Columns[static_cast<size_t>(Index)] = static_cast<int32_t>(std::clamp<int64_t>(Step.Value(), -1, SrcW));
     }
   }
   auto Inside = [SrcW](int32_t C) { return C >= 0 && C < SrcW; };
   int64_t C0 = 0;
   int64_t C1 = Count;
-  while (C0 < C1 && !Inside(Columns[static_cast<size_t>(C0)])) ++C0;
-  while (C1 > C0 && !Inside(Columns[static_cast<size_t>(C1 - 1)])) --C1;
-  if (C0 == C1) return;
-  const int32_t X0 = static_cast<int32_t>(StripLo + C0);
-  const size_t Width = static_cast<size_t>(C1 - C0);
-  const int32_t* Map = Columns.data() + C0;
+  while (C0 < C1 && !Inside(Plan.Columns[static_cast<size_t>(C0)])) ++C0;
+  while (C1 > C0 && !Inside(Plan.Columns[static_cast<size_t>(C1 - 1)])) --C1;
+  if (C0 == C1) return false;
+  Plan.X0 = static_cast<int32_t>(StripLo + C0);
+  Plan.Width = static_cast<size_t>(C1 - C0);
+  Plan.Map = Plan.Columns.data() + C0;
   // Same width: the columns are consecutive, forwards or backwards.
-  const bool Straight = !AX.Mirrored && M == AX.N;
-  const bool Reversed = AX.Mirrored && M == AX.N;
+  Plan.Straight = !AX.Mirrored && M == AX.N;
+  Plan.Reversed = AX.Mirrored && M == AX.N;
+  Plan.Vector = Avx2 && !Plan.Straight && !Plan.Reversed && SrcW >= kGroup;
+  if (!Plan.Vector) return true;
+  const size_t Groups = Plan.Width / kGroup;
+  for (size_t G = 0; G < Groups; ++G) {
+    const int32_t* Group = Plan.Map + G * kGroup;
+    const auto [Lo, Hi] = std::minmax_element(Group, Group + kGroup);
+    const int64_t Span = *Hi - *Lo + 1;
+    const int64_t Vectors = Span <= kGroup ? 1 : 2;
+    if (Span > 2 * kGroup || SrcW < Vectors * kGroup) {
+      Plan.Fetch[G] = TStripPlan::TFetch::OneByOne;
+      continue;
+    }
+    // Never load past the row's last pixel: start early at the right edge.
+    const int32_t Base = static_cast<int32_t>(std::min<int64_t>(*Lo, SrcW - Vectors * kGroup));
+    Plan.Fetch[G] = Vectors == 1 ? TStripPlan::TFetch::OneVector : TStripPlan::TFetch::TwoVectors;
+    Plan.GroupBase[G] = Base;
+    for (int64_t K = 0; K < kGroup; ++K) Plan.Lanes[G * kGroup + static_cast<size_t>(K)] = Group[K] - Base;
+  }
+  return true;
+}
 
+#if defined(__x86_64__)
+// Out[k] = In[Map[k]] with the plan's groups: a load and a permute per
+// group whose sources lie within 8 pixels, two of each and a blend within
+// 16, plain loads for the others.
+__attribute__((target("avx2"))) void GatherRowAvx2(TPixel* Out, const TPixel* In, const TStripPlan& Plan) {
+  const size_t Groups = Plan.Width / kGroup;
+  const __m256i Seven = _mm256_set1_epi32(7);
+  for (size_t G = 0; G < Groups; ++G) {
+    const size_t K = G * kGroup;
+    if (Plan.Fetch[G] == TStripPlan::TFetch::OneByOne) {
+      GatherRow(Out + K, In, Plan.Map + K, kGroup);
+      continue;
+    }
+    const TPixel* From = In + Plan.GroupBase[G];
+    const __m256i Lanes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Plan.Lanes.data() + K));
+    switch (Plan.Fetch[G]) {
+      case TStripPlan::TFetch::OneVector: {
+        const __m256i V = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(From));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(Out + K), _mm256_permutevar8x32_epi32(V, Lanes));
+        break;
+      }
+      case TStripPlan::TFetch::TwoVectors: {
+        // The permute looks at the low three bits of each lane only.
+        const __m256i A =
+            _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(From)), Lanes);
+        const __m256i B =
+            _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(From + kGroup)), Lanes);
+        const __m256i High = _mm256_cmpgt_epi32(Lanes, Seven);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(Out + K), _mm256_blendv_epi8(A, B, High));
+        break;
+      }
+      case TStripPlan::TFetch::OneByOne: break;
+    }
+  }
+  const size_t Done = Groups * kGroup;
+  GatherRow(Out + Done, In, Plan.Map + Done, Plan.Width - Done);
+}
+#endif
+
+// Visible destination rows [KLo, KHi) of the vertical axis, counted in the
+// order the rows are walked (upwards, or downwards when mirrored). A row
+// whose source row is the one before's copies that row, so each chunk
+// starts with a row of its own and any split gives the same pixels.
+void StretchRows(const TBitmap& Src, const TRect& SrcRect, TBitmap& Dst, const TAxis& AY, const TStripPlan& Plan,
+                 int64_t KLo, int64_t KHi) {
+  const int64_t SrcH = Src.Height();
   const int64_t MY = int64_t{SrcRect.Bottom} - SrcRect.Top;
-  TAxisStepper Step(SrcRect.Top, MY, AY.N, AY.FirstStep(AY.First, AY.Last));
+  TAxisStepper Step(SrcRect.Top, MY, AY.N, AY.FirstStep(AY.First, AY.Last) + KLo);
+  const size_t Width = Plan.Width;
+  const int32_t* Map = Plan.Map;
   int64_t PrevSource = -1;
   TPixel* PrevRow = nullptr;
-  for (int64_t K = 0, Rows = AY.Last - AY.First; K < Rows; ++K, Step.Next()) {
+  for (int64_t K = KLo; K < KHi; ++K, Step.Next()) {
     const int64_t SY = Step.Value();
     if (SY < 0 || SY >= SrcH) continue;
     const int32_t Y = static_cast<int32_t>(AY.Mirrored ? AY.Last - 1 - K : AY.First + K);
-    TPixel* Out = Dst.Scanline(Y) + X0;
+    TPixel* Out = Dst.Scanline(Y) + Plan.X0;
     if (SY == PrevSource) {
       // An enlarged row repeats: copy the row just made, still in cache.
       std::memcpy(Out, PrevRow, Width * sizeof(TPixel));
     } else {
       const TPixel* In = Src.Scanline(static_cast<int32_t>(SY));
-      if (Straight)
+      if (Plan.Straight)
         std::memcpy(Out, In + Map[0], Width * sizeof(TPixel));
-      else if (Reversed)
+      else if (Plan.Reversed)
         ReverseRow(Out, In + Map[0], Width);
+#if defined(__x86_64__)
+      else if (Plan.Vector)
+        GatherRowAvx2(Out, In, Plan);
+#endif
       else
         GatherRow(Out, In, Map, Width);
     }
@@ -161,16 +259,36 @@ void StretchStrip(const TBitmap& Src, const TRect& SrcRect, TBitmap& Dst, const 
   }
 }
 
-}  // namespace
-
-void StretchCopy(const TBitmap& Src, const TRect& SrcRect, TBitmap& Dst, const TRect& DstRect) {
+void DrawStretchCopy(TSimdLevel Level, bool Threaded, const TBitmap& Src, const TRect& SrcRect, TBitmap& Dst,
+                     const TRect& DstRect) {
   if (SrcRect.Right <= SrcRect.Left || SrcRect.Bottom <= SrcRect.Top) return;
   if (Src.Empty() || Dst.Empty()) return;
   const TAxis AX(DstRect.Left, DstRect.Right, Dst.Width());
   const TAxis AY(DstRect.Top, DstRect.Bottom, Dst.Height());
   if (AX.Empty() || AY.Empty()) return;
-  for (int64_t Lo = AX.First; Lo < AX.Last; Lo += kColumnStrip)
-    StretchStrip(Src, SrcRect, Dst, AX, AY, Lo, std::min(Lo + kColumnStrip, AX.Last));
+  const bool Avx2 = Level == TSimdLevel::Avx2 && SimdLevelSupported(Level);
+  // The plan is large: one per thread that draws, reused from call to call.
+  thread_local TStripPlan Plan;
+  const int64_t Rows = AY.Last - AY.First;
+  for (int64_t Lo = AX.First; Lo < AX.Last; Lo += kColumnStrip) {
+    if (!PlanStrip(Src, SrcRect, AX, Lo, std::min(Lo + kColumnStrip, AX.Last), Avx2, Plan)) continue;
+    const TStripPlan& Shared = Plan;
+    auto Draw = [&](int32_t KLo, int32_t KHi) { StretchRows(Src, SrcRect, Dst, AY, Shared, KLo, KHi); };
+    if (Threaded)
+      ForEachRowChunk({static_cast<int32_t>(Rows), 32, Rows * static_cast<int64_t>(Plan.Width)}, Draw);
+    else
+      Draw(0, static_cast<int32_t>(Rows));
+  }
+}
+
+}  // namespace
+
+void StretchCopy(const TBitmap& Src, const TRect& SrcRect, TBitmap& Dst, const TRect& DstRect) {
+  DrawStretchCopy(BestSimdLevel(), true, Src, SrcRect, Dst, DstRect);
+}
+
+void StretchCopyAt(TSimdLevel Level, const TBitmap& Src, const TRect& SrcRect, TBitmap& Dst, const TRect& DstRect) {
+  DrawStretchCopy(Level, false, Src, SrcRect, Dst, DstRect);
 }
 
 void MirrorCopy(TBitmap& Dst, TRect D, const TBitmap& Src, TRect R, bool MirrorX, bool MirrorY) {

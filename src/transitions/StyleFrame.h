@@ -15,6 +15,10 @@ struct TStyleFrameInput {
   TFrameGeometry G;
   const TBitmap* Picture = nullptr;  // the new picture, W x H
   TBitmap* Screen = nullptr;         // the frame, W x H, holding the old screen
+  // When set, Screen has not been restored yet and this is the old screen
+  // (Screen's size): the frame restores it itself, skipping the pixels the
+  // style covers anyway.
+  const TBitmap* OldScreen = nullptr;
   TRandom* Random = nullptr;
   // Called at once for every extra copy's destination (picture coordinates).
   std::function<void(const TRect&)> Invalidate;
