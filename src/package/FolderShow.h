@@ -20,7 +20,7 @@ enum class TFolderPlacement : uint8_t {
   Fit,             // enlarged or shrunk to fit the screen
   Tile,            // tiled over the screen
   RandomPosition,  // stored size, at a random place
-  Centre,          // stored size, centred (shrunk when larger than the screen)
+  Centre,          // stored size, centred (cropped evenly when larger than the screen)
 };
 
 struct TFolderShowOptions {
@@ -47,10 +47,14 @@ std::span<const TFolderOptionSpec> FolderOptionSpecs();
 // know or a value out of range.
 bool ApplyFolderOption(std::string_view Name, std::string_view Value, TFolderShowOptions& Options, std::string& Error);
 
-// What a folder holds, by kind; paths absolute, sorted by path. Files of no
-// known kind, unreadable entries and symbolic-link loops are skipped and
-// counted.
+// What a folder holds, by kind; paths absolute, each list in natural order
+// of the path ("img2" before "img10", letters compared without case).
+// Skipped counts what was left out, each entry once: files of no known kind,
+// hidden files and folders (names starting with '.', not looked into),
+// special files, unreadable folders, broken links, and folders reached a
+// second time through a symbolic link (a loop, or a folder seen already).
 struct TFolderScan {
+  std::string Folder;  // the folder scanned, absolute
   std::vector<std::string> Pictures;
   std::vector<std::string> Clips;       // video and streaming clips
   std::vector<std::string> Animations;  // Flash movies
@@ -61,8 +65,17 @@ struct TFolderScan {
 TFolderScan ScanFolder(const std::string& Folder);
 
 // Fills Package (reset first) with a show of Scan under Options: settings
-// from the options, the show list (pictures, clips, animations; shuffled when
-// RandomOrder) and the music list, every item naming its file where it lies.
+// from the options, the show list (pictures, clips and animations together in
+// path order, or shuffled when RandomOrder) and the music list, every item
+// naming its file where it lies, by the bytes the file system knows it by.
+// Captions and the show's name are stored in the first code page that holds
+// them and every file's name, which becomes the caption font's character
+// set; characters none holds become '?'. A Flash item carries the
+// frame size its file declares, which places it on the screen.
 void BuildFolderShow(const TFolderScan& Scan, const TFolderShowOptions& Options, TScreenSaverFile& Package);
+
+// Utf8 as a package stores text: in the code page of Charset (Codepage.h),
+// each character the code page cannot hold, or byte that is no UTF-8, as '?'.
+std::string PackageText(std::string_view Utf8, uint8_t Charset);
 
 }  // namespace kinora

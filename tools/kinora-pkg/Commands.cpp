@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iostream>
 #include <set>
+#include <utility>
 
 #include "OpenPackage.h"
 #include "PackageAssembler.h"
@@ -12,6 +13,9 @@
 #include "RegularFile.h"
 #include "package/PackageFormat.h"
 #include "package/SafeName.h"
+#ifdef KINORA_PKG_FOLDER_SHOW
+#include "package/FolderShow.h"
+#endif
 #include "package/SettingsTable.h"
 #include "platform/ProgramPath.h"
 
@@ -196,6 +200,72 @@ std::string UniqueName(std::set<std::string>& Taken, const std::string& Name) {
   return Candidate;
 }
 
+// The folder-show options, split into those taking a value and flags.
+std::pair<std::set<std::string>, std::set<std::string>> FolderOptionNames() {
+  std::set<std::string> WithValue, Flags;
+#ifdef KINORA_PKG_FOLDER_SHOW
+  for (const TFolderOptionSpec& Spec : FolderOptionSpecs()) (Spec.TakesValue ? WithValue : Flags).emplace(Spec.Name);
+#endif
+  return {WithValue, Flags};
+}
+
+// The options that only a build from a folder takes, as given.
+std::vector<std::pair<std::string, std::string>> GivenFolderOptions(const TParsed& P) {
+  const auto [WithValue, Flags] = FolderOptionNames();
+  std::vector<std::pair<std::string, std::string>> Given;
+  for (const auto& [Name, Value] : P.Options)
+    if (WithValue.count(Name) || Flags.count(Name)) Given.emplace_back(Name, Value);
+  return Given;
+}
+
+#ifdef KINORA_PKG_FOLDER_SHOW
+// A package that plays anywhere: the folder's files embedded behind the
+// host, each item naming its file by its name alone (the folder it came from
+// means nothing on another machine), as package text like every other.
+void BuildFromFolder(TParsed& P, std::ostream& Out) {
+  constexpr const char* kUsage = "build --folder DIR -o OUT [--host EXE] [folder options]";
+  ExpectPositional(P, 0, kUsage);
+  if (!P.Options.count("-o")) throw EToolError("build needs -o OUT");
+  if (P.Options.count("--standalone"))
+    throw EToolError("--folder embeds the folder's files, which a standalone package cannot carry");
+  if (P.Options.count("--base")) throw EToolError("--base is for manifests; --folder names the files itself");
+  TFolderShowOptions Options;
+  for (const auto& [Name, Value] : GivenFolderOptions(P))
+    if (std::string Error; !ApplyFolderOption(Name, Value, Options, Error)) throw EToolError(Error);
+
+  const std::string Folder = P.Options["--folder"];
+  TFolderScan Scan;
+  try {
+    Scan = ScanFolder(Folder);
+  } catch (const std::runtime_error& E) {
+    throw EToolError(E.what());
+  }
+  TSingleFile Package;
+  BuildFolderShow(Scan, Options, Package);
+  if (Package.ShowList.Count() == 0 && Package.MusicList.Count() == 0)
+    throw EToolError("no pictures, clips, Flash movies or music in " + Folder);
+
+  const std::string Host = P.Options.count("--host") ? P.Options["--host"] : DefaultHost();
+  TPackageAssembler Assembler(P.Options["-o"]);
+  Assembler.AppendHost(Host);
+  int NotJpeg = 0;
+  for (TItemList* List : {&Package.ShowList, &Package.MusicList})
+    for (int I = 0; I < List->Count(); ++I) {
+      TItemRecord& Item = List->At(I);
+      const std::string Path = Item.FileName;
+      Item.Location = Assembler.AppendFile(Path, Item.Size);
+      Item.FileName = PackageText(fs::path(Path).filename().string(), Package.CaptionFont.Charset);
+      if (Item.Kind == ikImage && List == &Package.ShowList && !IsJpeg(Path)) ++NotJpeg;
+    }
+  Assembler.Finish(Package, true, HostMode(Host));
+  Out << "wrote " << P.Options["-o"] << ": " << Package.ShowList.Count() << " show item(s), "
+      << Package.MusicList.Count() << " music piece(s), " << Scan.Skipped << " file(s) left out\n";
+  if (NotJpeg > 0)
+    std::cerr << "kinora-pkg: note: " << NotJpeg
+              << " picture(s) are not JPEG data: this package shows them only when played by Kinora\n";
+}
+#endif
+
 }  // namespace
 
 void CommandInfo(const TArgs& Args, std::ostream& Out) {
@@ -210,8 +280,28 @@ void CommandInfo(const TArgs& Args, std::ostream& Out) {
     PrintText(J, Out);
 }
 
+std::string FolderOptionsHelp() {
+  std::string Help;
+#ifdef KINORA_PKG_FOLDER_SHOW
+  for (const TFolderOptionSpec& Spec : FolderOptionSpecs()) Help += "  " + std::string(Spec.Help) + "\n";
+#endif
+  return Help;
+}
+
 void CommandBuild(const TArgs& Args, std::ostream& Out) {
-  TParsed P = Parse(Args, {"-o", "--host", "--base"}, {"--standalone"});
+  auto [WithValue, Flags] = FolderOptionNames();
+  WithValue.insert({"-o", "--host", "--base", "--folder"});
+  Flags.insert("--standalone");
+  TParsed P = Parse(Args, WithValue, Flags);
+  if (P.Options.count("--folder")) {
+#ifdef KINORA_PKG_FOLDER_SHOW
+    return BuildFromFolder(P, Out);
+#else
+    throw EToolError("this kinora-pkg was built without the picture formats that --folder needs");
+#endif
+  }
+  if (const auto Given = GivenFolderOptions(P); !Given.empty())
+    throw EToolError(Given.front().first + " is an option of build --folder");
   ExpectPositional(P, 1, "build MANIFEST.json -o OUT [--host EXE | --standalone] [--base DIR]");
   if (!P.Options.count("-o")) throw EToolError("build needs -o OUT");
   const bool Standalone = P.Options.count("--standalone");

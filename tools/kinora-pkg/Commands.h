@@ -17,4 +17,8 @@ void CommandExtract(const TArgs& Args, std::ostream& Out);
 void CommandSet(const TArgs& Args, std::ostream& Out);
 void CommandRehost(const TArgs& Args, std::ostream& Out);
 
+// The lines of the options build --folder takes, each ending with a newline;
+// empty when this build of the tool has no folder shows.
+std::string FolderOptionsHelp();
+
 }  // namespace kinora::pkg

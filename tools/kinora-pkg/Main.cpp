@@ -21,8 +21,11 @@ struct TCommand {
 
 const TCommand kCommands[] = {
     {"info", CommandInfo, "info [--json] FILE", "show every setting and both lists"},
-    {"build", CommandBuild, "build MANIFEST.json -o OUT [--host EXE | --standalone] [--base DIR]",
-     "make a package from a JSON manifest"},
+    {"build", CommandBuild,
+     "build MANIFEST.json -o OUT [--host EXE | --standalone] [--base DIR]\n"
+     "  build --folder DIR -o OUT [--host EXE] [folder options]",
+     "make a package from a JSON manifest, or a show of every picture, clip,\n"
+     "Flash movie and music file in a folder and its subfolders, embedded"},
     {"extract", CommandExtract, "extract FILE DIR", "write every embedded file into DIR"},
     {"set", CommandSet, "set FILE Key=Value ...",
      "change settings and save; numbers are decimal or hexadecimal after 0x,\n"
@@ -33,6 +36,8 @@ const TCommand kCommands[] = {
 void PrintUsage(std::ostream& Out) {
   Out << "usage: kinora-pkg COMMAND ...   (kinora-pkg COMMAND --help for one command)\n";
   for (const TCommand& C : kCommands) Out << "  " << C.Usage << "\n      " << C.Help << "\n";
+  if (const std::string Folder = FolderOptionsHelp(); !Folder.empty())
+    Out << "\nFolder options (build --folder):\n" << Folder;
 }
 
 bool IsHelp(std::string_view Arg) { return Arg == "--help" || Arg == "-h"; }
@@ -58,6 +63,7 @@ int main(int argc, char** argv) {
   }
   if (std::any_of(Args.begin() + 1, Args.end(), IsHelp)) {
     std::cout << "usage: kinora-pkg " << Command->Usage << "\n" << Command->Help << "\n";
+    if (Command->Run == CommandBuild) std::cout << FolderOptionsHelp();
     return 0;
   }
   try {
