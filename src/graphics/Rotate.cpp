@@ -23,7 +23,7 @@
 #include "SimdLevel.h"
 
 #if defined(__SSE2__) && defined(__x86_64__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace kinora {
@@ -117,7 +117,7 @@ constexpr int32_t kTileH = 32;  // screen rows
 // that one vector holds both for a pixel: the x term is then an addition of
 // -dy sin, which is exactly the subtraction of dy sin.
 struct TColumnTerms {
-  alignas(16) double Terms[2 * kTileW];
+  alignas(32) double Terms[2 * kTileW];
   void Fill(const TRotation& Rot, int32_t X0, int32_t Count) {
     for (int32_t K = 0; K < Count; ++K) {
       const double Dx = static_cast<double>(X0 + K) - Rot.PX;
@@ -186,6 +186,52 @@ void RotateSegmentSse2(const TSegment& S) {
   }
   RotateSegmentPortable({S.Rot, S.Row, nullptr, S.Pixels, S.Stride, S.Out, S.X0 + Count, S.X1});
 }
+
+// The AVX2 code does the SSE2 arithmetic on two pixels per vector. After
+// the additions, a permute gathers the low halves (nearest(u), nearest(v))
+// of four pixels, and two cross-lane steps line eight pixels' up as
+// x and y vectors. The offsets go to general registers two at a time: the
+// hardware gather, and a vector store read back as scalars, both measured
+// slower.
+__attribute__((target("avx2"))) inline __m256i RoundedHalves(const double* Terms, __m256d RowTerms, __m256d Bias,
+                                                             __m256i Pick) {
+  const __m256d T = _mm256_add_pd(_mm256_add_pd(_mm256_load_pd(Terms), RowTerms), Bias);
+  return _mm256_permutevar8x32_epi32(_mm256_castpd_si256(T), Pick);
+}
+
+__attribute__((target("avx2"))) void RotateSegmentAvx2(const TSegment& S) {
+  const __m256d RowTerms = _mm256_set_pd(S.Row.DyCos, -S.Row.DySin, S.Row.DyCos, -S.Row.DySin);
+  const __m256d Bias = _mm256_set1_pd(kRoundingBias);
+  const __m256i StrideV = _mm256_set1_epi32(static_cast<int32_t>(S.Stride));
+  const __m256i Origin = _mm256_set1_epi32(PivotOffset(S));
+  const __m256i Pick = _mm256_setr_epi32(0, 4, 2, 6, 0, 4, 2, 6);  // x0 x1 y0 y1 in the low half
+  const int32_t Count = (S.X1 - S.X0) & ~7;
+  TPixel* Out = S.Out + S.X0;
+  for (int32_t K = 0; K < Count; K += 8) {
+    const __m256i P0 = RoundedHalves(S.Terms + 2 * K, RowTerms, Bias, Pick);
+    const __m256i P1 = RoundedHalves(S.Terms + 2 * K + 4, RowTerms, Bias, Pick);
+    const __m256i P2 = RoundedHalves(S.Terms + 2 * K + 8, RowTerms, Bias, Pick);
+    const __m256i P3 = RoundedHalves(S.Terms + 2 * K + 12, RowTerms, Bias, Pick);
+    const __m256i Q0 = _mm256_permute2x128_si256(P0, P2, 0x20);  // x0 x1 y0 y1 | x4 x5 y4 y5
+    const __m256i Q1 = _mm256_permute2x128_si256(P1, P3, 0x20);  // x2 x3 y2 y3 | x6 x7 y6 y7
+    const __m256i NX = _mm256_unpacklo_epi64(Q0, Q1);
+    const __m256i NY = _mm256_unpackhi_epi64(Q0, Q1);
+    const __m256i Offset = _mm256_add_epi32(_mm256_add_epi32(_mm256_mullo_epi32(NY, StrideV), NX), Origin);
+    const __m128i Low = _mm256_castsi256_si128(Offset);
+    const __m128i High = _mm256_extracti128_si256(Offset, 1);
+    const uint64_t Pairs[4] = {
+        static_cast<uint64_t>(_mm_cvtsi128_si64(Low)), static_cast<uint64_t>(_mm_extract_epi64(Low, 1)),
+        static_cast<uint64_t>(_mm_cvtsi128_si64(High)), static_cast<uint64_t>(_mm_extract_epi64(High, 1))};
+    for (int I = 0; I < 4; ++I) {
+      const uint32_t O0 = static_cast<uint32_t>(Pairs[I]);
+      const uint32_t O1 = static_cast<uint32_t>(Pairs[I] >> 32);
+      assert(O0 < static_cast<size_t>(S.Rot.H) * S.Stride && O1 < static_cast<size_t>(S.Rot.H) * S.Stride);
+      Out[K + 2 * I] = S.Pixels[O0];
+      Out[K + 2 * I + 1] = S.Pixels[O1];
+    }
+  }
+  RotateSegmentSse2({S.Rot, S.Row, S.Terms + 2 * Count, S.Pixels, S.Stride, S.Out, S.X0 + Count, S.X1});
+}
 #endif
 
 using TRotateSegment = void (*)(const TSegment&);
@@ -194,9 +240,7 @@ TRotateSegment RotateSegmentFor(TSimdLevel Level) {
   if (!SimdLevelSupported(Level)) return RotateSegmentPortable;
   switch (Level) {
 #if defined(__SSE2__) && defined(__x86_64__)
-    // A hardware-gather version for AVX2 measured no faster: at 45 degrees
-    // the reads wait on memory, not on arithmetic.
-    case TSimdLevel::Avx2:
+    case TSimdLevel::Avx2: return RotateSegmentAvx2;
     case TSimdLevel::Sse2: return RotateSegmentSse2;
 #endif
     default: return RotateSegmentPortable;

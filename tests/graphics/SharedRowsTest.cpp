@@ -146,5 +146,29 @@ TEST(SharedRowsTest, RotateOverASmallerPictureRestoresTheRest) {
   EXPECT_EQ(FirstDifference(Over, Expected), "");
 }
 
+TEST(SharedRowsTest, RotationLevelsAgreeAtRandomAnglesAndPivots) {
+  // Odd widths leave every tail length of the 8-pixel groups; pivots far
+  // outside and angles near the axes reach the ends of the runs.
+  std::mt19937 Rng(11);
+  std::uniform_real_distribution<double> AngleOf(-3.5, 3.5);
+  for (int I = 0; I < 60; ++I) {
+    const int32_t W = std::uniform_int_distribution<int32_t>(1, 150)(Rng);
+    const int32_t H = std::uniform_int_distribution<int32_t>(1, 90)(Rng);
+    const int32_t PX = std::uniform_int_distribution<int32_t>(-W, 2 * W)(Rng);
+    const int32_t PY = std::uniform_int_distribution<int32_t>(-H, 2 * H)(Rng);
+    const double Angle = I % 5 == 0 ? std::numbers::pi / 2 * (I % 2 ? 1 : -1) : AngleOf(Rng);
+    SCOPED_TRACE(testing::Message() << W << "x" << H << " pivot " << PX << "," << PY << " angle " << Angle);
+    const TBitmap Picture = NumberedBitmap(W, H, kPictureBase);
+    const TBitmap Screen = NumberedBitmap(W, H, kScreenBase);
+    TBitmap Expected = Screen;
+    RotateBitmapAt(TSimdLevel::Portable, Expected, Picture, PX, PY, Angle);
+    ForEachLevel([&](TSimdLevel Level) {
+      TBitmap Got = Screen;
+      RotateBitmapAt(Level, Got, Picture, PX, PY, Angle);
+      EXPECT_EQ(FirstDifference(Got, Expected), "");
+    });
+  }
+}
+
 }  // namespace
 }  // namespace kinora
