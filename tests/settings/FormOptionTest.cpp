@@ -11,9 +11,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -304,7 +306,40 @@ TEST(FormOption, WithoutTheBannerTheDialogIsShorterAndTheTabsAtTheTop) {
     EXPECT_EQ(Form.minimumSize(), Form.maximumSize());  // a fixed dialog border
     EXPECT_EQ(T.Get<QWidget>("PageControl1").geometry(), C.PageControl);
     EXPECT_EQ(T.Get<QWidget>("Panel1").isHidden(), !C.PanelShown);
+    const QRect Screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE((Form.geometry().center() - Screen.center()).manhattanLength(), 1);
   }
+}
+
+// The side strip in the buttons' pale blue, and the sunken lines: a grey
+// line with a white one below it, or right of it for the strip's edge.
+TEST(FormOption, TheStripAndTheLinesAreDrawn) {
+  TDialogFixture T;
+  T.Open();
+  const QImage Strip = test::Render(T.Get<QWidget>("Shape1"));
+  EXPECT_EQ(Strip.pixel(0, 0), qRgb(201, 211, 235));
+  EXPECT_EQ(Strip.pixel(Strip.width() - 1, Strip.height() - 1), qRgb(201, 211, 235));
+  const QColor Background(255, 0, 255);
+  const QImage Edge = test::Render(T.Get<QWidget>("Bevel2"), Background);
+  const int W = Edge.width();
+  for (int Y : {0, Edge.height() / 2, Edge.height() - 1}) {
+    EXPECT_EQ(Edge.pixel(W - 2, Y), qRgb(128, 128, 128)) << Y;
+    EXPECT_EQ(Edge.pixel(W - 1, Y), qRgb(255, 255, 255)) << Y;
+    EXPECT_EQ(Edge.pixel(W - 3, Y), Background.rgb()) << Y;
+  }
+  int Separators = 0;
+  for (const TControlPlace& Place : OptionPlaces()) {
+    if (!Place.Name.starts_with("Bevel") || Place.Name == "Bevel2") continue;
+    SCOPED_TRACE(std::string(Place.Name));
+    ++Separators;
+    const QImage Line = test::Render(T.Get<QWidget>(Place.Name), Background);
+    const int H = Line.height();
+    for (int X : {0, Line.width() / 2, Line.width() - 1}) {
+      EXPECT_EQ(Line.pixel(X, H - 2), qRgb(128, 128, 128)) << X;
+      EXPECT_EQ(Line.pixel(X, H - 1), qRgb(255, 255, 255)) << X;
+    }
+  }
+  EXPECT_EQ(Separators, 6);
 }
 
 TEST(FormOption, WithoutTheOptionPageOnlyAboutIsShown) {
