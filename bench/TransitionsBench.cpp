@@ -1,7 +1,9 @@
 // Time per frame of every transition style at 1920x1080 and 3840x2160,
 // against the time of one plain memcpy of a frame measured in the same run.
 // A frame is what the control draws: the old screen restored, then the
-// style's drawing and composition.
+// style's drawing and composition. The copy is timed between the frames of
+// each style, so a machine whose speed drifts (shared cores, other work)
+// moves both figures together; the table's memcpy column is that style's.
 //
 //   kinora-bench-transitions [--json] [--repeat N] [--size WxH]
 
@@ -27,15 +29,11 @@ double Median(std::vector<double> V) {
   return V[V.size() / 2];
 }
 
-double MemcpyMedian(const TBitmap& Src, TBitmap& Dst, int Repeat) {
-  std::vector<double> T;
+double TimeMemcpy(const TBitmap& Src, TBitmap& Dst) {
   const size_t Bytes = Src.Stride() * static_cast<size_t>(Src.Height()) * sizeof(TPixel);
-  for (int I = 0; I < Repeat * 5; ++I) {
-    const auto T0 = Clock::now();
-    std::memcpy(Dst.Scanline(0), Src.Scanline(0), Bytes);
-    T.push_back(Milliseconds(Clock::now() - T0));
-  }
-  return Median(T);
+  const auto T0 = Clock::now();
+  std::memcpy(Dst.Scanline(0), Src.Scanline(0), Bytes);
+  return Milliseconds(Clock::now() - T0);
 }
 
 struct TRow {
@@ -68,19 +66,20 @@ int main(int argc, char** argv) {
   std::vector<TRow> Rows;
   for (auto [W, H] : Sizes) {
     const TBitmap Old = render::OldTestPicture(W, H), New = render::NewTestPicture(W, H);
-    TBitmap Screen(W, H);
+    TBitmap Screen(W, H), CopyTarget(W, H);
     Screen.Fill(0);  // touched once, as the control's reused frame bitmap is
-    const double M = MemcpyMedian(Old, Screen, Repeat);
+    CopyTarget.Fill(0);
     TRandom Random(1);
     for (int Style = 0; Style < 128; ++Style) {
-      std::vector<double> T;
+      std::vector<double> T, M;
       for (int R = 0; R < Repeat; ++R)
         for (int P : Progresses) {
+          M.push_back(TimeMemcpy(Old, CopyTarget));
           const auto T0 = Clock::now();
           ComposeTransitionFrame(Old, New, Style, P, 4, Random, Screen);
           T.push_back(Milliseconds(Clock::now() - T0));
         }
-      Rows.push_back({Style, W, H, Median(T), M});
+      Rows.push_back({Style, W, H, Median(T), Median(M)});
     }
   }
   if (Json) {
