@@ -206,9 +206,18 @@ class TFontColorDialog : public QDialog {
     Layout->addWidget(FFonts);
     Layout->addLayout(ColorRow);
     Layout->addWidget(Buttons);
+    FRecordFamily = Current.Font.family();
+    FShownFamily = FFonts->currentFont().family();
   }
 
-  TDialogFont Chosen() const { return {FFonts->currentFont(), FColors->currentData().value<QColor>()}; }
+  TDialogFont Chosen() const {
+    QFont Font = FFonts->currentFont();
+    // A face this system lacks (the packages' usual one) shows as the
+    // nearest one it has; unless the person picked another face, the record
+    // keeps its own name rather than this system's stand-in.
+    if (Font.family() == FShownFamily) Font.setFamily(FRecordFamily);
+    return {Font, FColors->currentData().value<QColor>()};
+  }
 
  private:
   void FillColors(const QColor& Current) {
@@ -237,6 +246,8 @@ class TFontColorDialog : public QDialog {
 
   QFontDialog* FFonts = nullptr;
   QComboBox* FColors = nullptr;
+  QString FRecordFamily;
+  QString FShownFamily;
 };
 
 std::optional<TDialogFont> ChooseFontAndColor(QWidget* Parent, const TDialogFont& Current) {

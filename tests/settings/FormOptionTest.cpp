@@ -594,6 +594,9 @@ TEST(FormOption, TheOwnFontChooserPicksAColour) {
     Form.sbtnCaptionFontClick();
     EXPECT_TRUE(Answered);
     EXPECT_EQ(Form.Values().CaptionFont.Color, C.Stored);
+    // The face this system lacks is not replaced by the one shown for it.
+    EXPECT_EQ(Form.Values().CaptionFont.Name, "MS Sans Serif");
+    EXPECT_EQ(Form.Values().CaptionFont.Size, 8);
   }
 }
 
