@@ -16,6 +16,10 @@ constexpr int64_t kMinThreadedPixels = 400000;
 std::atomic<bool> GThreaded{true};
 
 // The worker: waits for a job, takes chunks like the caller, reports done.
+// The caller never waits for a worker that has not started: once its own
+// chunks are drawn it withdraws the job if the worker has not taken it up
+// yet (on a busy machine the worker may not run for milliseconds), and
+// waits only for a worker that is drawing, which ends with its chunk.
 class TRowWorker {
  public:
   TRowWorker() : FThread([this] { Run(); }) {}
@@ -29,44 +33,47 @@ class TRowWorker {
   }
 
   void RunJob(const TRowChunks& Job, const std::function<void(int32_t, int32_t)>& Draw) {
-    FNext.store(0, std::memory_order_relaxed);
+    FNext.store(0);
     {
       std::lock_guard Lock(FMutex);
       FJob = &Job;
       FDraw = &Draw;
-      FBusy = true;
-      ++FGeneration;
+      FState.store(kPosted);
     }
     FWake.notify_one();
     TakeChunks(Job, Draw);
+    int32_t Expected = kPosted;
+    if (FState.compare_exchange_strong(Expected, kIdle)) return;  // withdrawn before the worker saw it
     std::unique_lock Lock(FMutex);
-    FDone.wait(Lock, [this] { return !FBusy; });
-    FJob = nullptr;
-    FDraw = nullptr;
+    FDone.wait(Lock, [this] { return FState.load() == kIdle; });
   }
 
  private:
+  static constexpr int32_t kIdle = 0;
+  static constexpr int32_t kPosted = 1;   // a job waits for the worker
+  static constexpr int32_t kDrawing = 2;  // the worker has taken it up
+
   void TakeChunks(const TRowChunks& Job, const std::function<void(int32_t, int32_t)>& Draw) {
     for (;;) {
-      const int32_t Lo = FNext.fetch_add(Job.ChunkRows, std::memory_order_relaxed);
+      const int32_t Lo = FNext.fetch_add(Job.ChunkRows);
       if (Lo >= Job.Rows) return;
       Draw(Lo, std::min(Lo + Job.ChunkRows, Job.Rows));
     }
   }
 
   void Run() {
-    uint64_t Seen = 0;
     std::unique_lock Lock(FMutex);
     for (;;) {
-      FWake.wait(Lock, [&] { return FQuit || FGeneration != Seen; });
+      FWake.wait(Lock, [&] { return FQuit || FState.load() == kPosted; });
       if (FQuit) return;
-      Seen = FGeneration;
+      int32_t Expected = kPosted;
+      if (!FState.compare_exchange_strong(Expected, kDrawing)) continue;  // the caller withdrew it
       const TRowChunks* Job = FJob;
       const std::function<void(int32_t, int32_t)>* Draw = FDraw;
       Lock.unlock();
       TakeChunks(*Job, *Draw);
       Lock.lock();
-      FBusy = false;
+      FState.store(kIdle);
       FDone.notify_one();
     }
   }
@@ -74,14 +81,13 @@ class TRowWorker {
   std::mutex FMutex;
   std::condition_variable FWake;
   std::condition_variable FDone;
-  // Guarded by FMutex.
+  // Set under FMutex before a job is posted; read by the worker only once
+  // it has taken the job up.
   const TRowChunks* FJob = nullptr;
   const std::function<void(int32_t, int32_t)>* FDraw = nullptr;
-  uint64_t FGeneration = 0;
-  bool FBusy = false;
-  bool FQuit = false;
-  // Shared by both threads while a job runs.
-  std::atomic<int32_t> FNext{0};
+  bool FQuit = false;  // guarded by FMutex
+  std::atomic<int32_t> FState{kIdle};
+  std::atomic<int32_t> FNext{0};  // the next chunk's first row
   std::thread FThread;
 };
 
