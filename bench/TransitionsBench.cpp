@@ -38,7 +38,8 @@ double TimeMemcpy(const TBitmap& Src, TBitmap& Dst) {
 
 struct TRow {
   int Style, Width, Height;
-  double Ms, Memcpy;
+  double Ms, Memcpy;          // medians
+  double BestMs, BestMemcpy;  // fastest: what is left once other work on the machine is discounted
 };
 
 }  // namespace
@@ -79,21 +80,25 @@ int main(int argc, char** argv) {
           ComposeTransitionFrame(Old, New, Style, P, 4, Random, Screen);
           T.push_back(Milliseconds(Clock::now() - T0));
         }
-      Rows.push_back({Style, W, H, Median(T), Median(M)});
+      Rows.push_back({Style, W, H, Median(T), Median(M), *std::min_element(T.begin(), T.end()),
+                      *std::min_element(M.begin(), M.end())});
     }
   }
   if (Json) {
     std::printf("[\n");
     for (size_t I = 0; I < Rows.size(); ++I)
-      std::printf("  {\"style\":%d,\"width\":%d,\"height\":%d,\"ms_per_frame\":%.4f,\"memcpy_ms\":%.4f}%s\n",
-                  Rows[I].Style, Rows[I].Width, Rows[I].Height, Rows[I].Ms, Rows[I].Memcpy,
-                  I + 1 < Rows.size() ? "," : "");
+      std::printf(
+          "  {\"style\":%d,\"width\":%d,\"height\":%d,\"ms_per_frame\":%.4f,\"memcpy_ms\":%.4f,"
+          "\"best_ms_per_frame\":%.4f,\"best_memcpy_ms\":%.4f}%s\n",
+          Rows[I].Style, Rows[I].Width, Rows[I].Height, Rows[I].Ms, Rows[I].Memcpy, Rows[I].BestMs, Rows[I].BestMemcpy,
+          I + 1 < Rows.size() ? "," : "");
     std::printf("]\n");
     return 0;
   }
-  std::printf("%-6s %-10s %12s %10s %8s\n", "style", "size", "ms/frame", "memcpy ms", "ratio");
+  std::printf("%-6s %-10s %12s %10s %8s %11s\n", "style", "size", "ms/frame", "memcpy ms", "ratio", "best ratio");
   for (const TRow& R : Rows)
-    std::printf("%-6d %4dx%-5d %12.3f %10.3f %8.2f\n", R.Style, R.Width, R.Height, R.Ms, R.Memcpy, R.Ms / R.Memcpy);
+    std::printf("%-6d %4dx%-5d %12.3f %10.3f %8.2f %11.2f\n", R.Style, R.Width, R.Height, R.Ms, R.Memcpy,
+                R.Ms / R.Memcpy, R.BestMs / R.BestMemcpy);
   for (auto [W, H] : Sizes) {
     const TRow* Worst = nullptr;
     for (const TRow& R : Rows)
