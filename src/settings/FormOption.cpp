@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -157,6 +158,18 @@ class TClickLabel : public QLabel {
 
  private:
   bool FArmed = false;
+};
+
+// The drop-down lists' rows are 13 pixels, as the form sets them, rather
+// than the style's roomier menu rows.
+class TListRowDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  static constexpr int kRowHeight = 13;
+
+  QSize sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const override {
+    return {QStyledItemDelegate::sizeHint(Option, Index).width(), kRowHeight};
+  }
 };
 
 // A sunken line along the bottom or the right edge of its box.
@@ -379,6 +392,7 @@ QWidget* TFormOption::TParts::MakeBoundControl(const TOptionBinding& Binding, QW
     case TOptionWidget::Combo: {
       auto* Combo = new QComboBox(Parent);
       Combo->setEditable(false);
+      Combo->setItemDelegate(new TListRowDelegate(Combo));
       for (std::string_view Item : Binding.Items) Combo->addItem(Text(Item));
       return Combo;
     }

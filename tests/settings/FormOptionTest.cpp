@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -178,6 +179,7 @@ TEST(FormOption, ControlsOfEveryKindAreMadeAsTheFormDescribesThem) {
         auto* Combo = qobject_cast<QComboBox*>(Widget);
         ASSERT_NE(Combo, nullptr);
         EXPECT_FALSE(Combo->isEditable());
+        EXPECT_EQ(Combo->view()->sizeHintForRow(0), 13);
         ASSERT_EQ(Combo->count(), static_cast<int>(Binding.Items.size()));
         for (int I = 0; I < Combo->count(); ++I)
           EXPECT_EQ(Combo->itemText(I).toStdString(), Binding.Items[static_cast<size_t>(I)]);
