@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -38,8 +39,11 @@ double TimeMemcpy(const TBitmap& Src, TBitmap& Dst) {
 
 struct TRow {
   int Style, Width, Height;
-  double Ms, Memcpy;          // medians
-  double BestMs, BestMemcpy;  // fastest: what is left once other work on the machine is discounted
+  double Ms, Memcpy;  // medians
+  // The fastest repeat of each progress, averaged over the progresses, and
+  // the fastest copy: what is left once other work on the machine is
+  // discounted.
+  double BestMs, BestMemcpy;
 };
 
 }  // namespace
@@ -73,14 +77,18 @@ int main(int argc, char** argv) {
     TRandom Random(1);
     for (int Style = 0; Style < 128; ++Style) {
       std::vector<double> T, M;
+      std::vector<double> Fastest(std::size(Progresses), 1e300);
       for (int R = 0; R < Repeat; ++R)
-        for (int P : Progresses) {
+        for (size_t I = 0; I < std::size(Progresses); ++I) {
           M.push_back(TimeMemcpy(Old, CopyTarget));
           const auto T0 = Clock::now();
-          ComposeTransitionFrame(Old, New, Style, P, 4, Random, Screen);
+          ComposeTransitionFrame(Old, New, Style, Progresses[I], 4, Random, Screen);
           T.push_back(Milliseconds(Clock::now() - T0));
+          Fastest[I] = std::min(Fastest[I], T.back());
         }
-      Rows.push_back({Style, W, H, Median(T), Median(M), *std::min_element(T.begin(), T.end()),
+      double FastestSum = 0;
+      for (double F : Fastest) FastestSum += F;
+      Rows.push_back({Style, W, H, Median(T), Median(M), FastestSum / static_cast<double>(Fastest.size()),
                       *std::min_element(M.begin(), M.end())});
     }
   }
