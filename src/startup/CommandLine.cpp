@@ -298,6 +298,7 @@ std::string UsageText() {
   Text +=
       "\n"
       "Window ids are decimal or hexadecimal after 0x.\n"
+      "\n"
       "Exit status: 0 when the show or dialog ends normally, 2 for a refused command line.\n";
   return Text;
 }

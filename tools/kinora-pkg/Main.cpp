@@ -8,6 +8,10 @@
 #include "PackageJson.h"
 #include "package/FileStream.h"
 
+#ifndef KINORA_VERSION
+#define KINORA_VERSION "0"
+#endif
+
 namespace {
 
 using namespace kinora::pkg;
@@ -34,10 +38,21 @@ const TCommand kCommands[] = {
 };
 
 void PrintUsage(std::ostream& Out) {
-  Out << "usage: kinora-pkg COMMAND ...   (kinora-pkg COMMAND --help for one command)\n";
-  for (const TCommand& C : kCommands) Out << "  " << C.Usage << "\n      " << C.Help << "\n";
+  Out << "usage: kinora-pkg COMMAND ...   (kinora-pkg COMMAND --help for one command)\n\nCommands:\n";
+  for (const TCommand& C : kCommands) {
+    // Every line of the help under the command, where the manual page
+    // generator keeps it with its command.
+    std::string Help = C.Help;
+    for (size_t At = Help.find('\n'); At != std::string::npos; At = Help.find('\n', At + 1))
+      Help.insert(At + 1, 6, ' ');
+    Out << "  " << C.Usage << "\n      " << Help << "\n";
+  }
   if (const std::string Folder = FolderOptionsHelp(); !Folder.empty())
     Out << "\nFolder options (build --folder):\n" << Folder;
+  Out << "\nOptions:\n"
+         "  -h, --help   print this help (after a command: that command's help) and exit\n"
+         "  --version    print the version and exit\n"
+         "\nExit status: 0 on success, 1 on any error.\n";
 }
 
 bool IsHelp(std::string_view Arg) { return Arg == "--help" || Arg == "-h"; }
@@ -52,6 +67,10 @@ int main(int argc, char** argv) {
   }
   if (IsHelp(Args[0]) || Args[0] == "help") {
     PrintUsage(std::cout);
+    return 0;
+  }
+  if (Args[0] == "--version") {
+    std::cout << "kinora-pkg " KINORA_VERSION "\n";
     return 0;
   }
   const auto* Command =

@@ -25,29 +25,52 @@
 #include "player/ImagePreparer.h"
 #include "transitions/TransitionFrame.h"
 
+#ifndef KINORA_VERSION
+#define KINORA_VERSION "0"
+#endif
+
 namespace {
 
 using namespace kinora;
 
 const char* const kUsage =
-    "usage: kinora-render transition --style N --progress P [--step S] [--seed K]\n"
-    "                                --from OLD.png --to NEW.png -o OUT.png\n"
-    "       kinora-render gallery -o GALLERY.png [--size WxH]\n"
-    "       kinora-render image FILE -o OUT.png\n"
-    "       kinora-render background --size WxH --mode M [--color C] [--begin C] [--end C]\n"
-    "                                [--direction D] [--picture FILE --picture-mode PM] -o OUT.png\n"
-    "       kinora-render compose --size WxH [--fit] [--tile] [--random --seed K]\n"
-    "                             [--background BG.png] FILE -o OUT.png\n"
-    "       kinora-render swf FILE --frame N [--size WxH] [--quality Q] -o OUT.png\n"
-    "  N   transition style, 0..127        P   progress in percent, 0..100\n"
-    "  S   step of the style, 1..100       K   random seed, 0..2147483647\n"
-    "  WxH size in pixels                  C   colour 0x00BBGGRR (decimal or 0x hexadecimal)\n"
-    "  M   background mode: 0 solid colour, 1 gradient, 2 picture\n"
-    "  D   gradient direction: 0 left to right, 1 right to left, 2 top to bottom, 3 bottom to top\n"
-    "  PM  picture mode: 0 stretched, 1 fitted, 2 tiled\n"
-    "  N (swf) frame counted from 0\n"
-    "  Q   (swf) low (no antialiasing), medium, high or best; the movie's own by default\n"
-    "  OUT is written in the format its extension names: .png, .jpg or .jpeg, .bmp, .ppm\n";
+    "usage: kinora-render COMMAND [OPTION]... -o OUT\n"
+    "\n"
+    "Draws what a show draws into image files, without a display.\n"
+    "\n"
+    "Commands:\n"
+    "  transition --style N --progress P [--step S] [--seed K] --from OLD.png --to NEW.png -o OUT.png\n"
+    "      one frame of a transition from OLD to NEW\n"
+    "  gallery -o GALLERY.png [--size WxH]\n"
+    "      a contact sheet of every style\n"
+    "  image FILE -o OUT.png\n"
+    "      a picture as the player decodes it\n"
+    "  background --size WxH --mode M [--color C] [--begin C] [--end C] [--direction D]\n"
+    "             [--picture FILE --picture-mode PM] -o OUT.png\n"
+    "      a screen's background\n"
+    "  compose --size WxH [--fit] [--tile] [--random --seed K] [--background BG.png] FILE -o OUT.png\n"
+    "      a picture placed on a screen as the show places it (--fit, --tile, --random)\n"
+    "  swf FILE --frame N [--size WxH] [--quality Q] -o OUT.png\n"
+    "      one frame of a Flash movie\n"
+    "\n"
+    "Values:\n"
+    "  N    transition style, 0..127; for swf, the frame counted from 0\n"
+    "  P    progress in percent, 0..100\n"
+    "  S    step of the style, 1..100\n"
+    "  K    random seed, 0..2147483647\n"
+    "  WxH  size in pixels\n"
+    "  C    colour 0x00BBGGRR (decimal or 0x hexadecimal)\n"
+    "  M    background mode: 0 solid colour, 1 gradient, 2 picture\n"
+    "  D    gradient direction: 0 left to right, 1 right to left, 2 top to bottom, 3 bottom to top\n"
+    "  PM   picture mode: 0 stretched, 1 fitted, 2 tiled\n"
+    "  Q    (swf) low (no antialiasing), medium, high or best; the movie's own by default\n"
+    "  OUT  written in the format its extension names: .png, .jpg or .jpeg, .bmp, .ppm\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help   print this help and exit (also after a command)\n"
+    "  --version    print the version and exit\n"
+    "\n"
+    "Exit status: 0 on success, 1 on any error.\n";
 
 struct TUsageError : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -304,13 +327,7 @@ int Swf(const TOptions& O) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Text needs the toolkit's font machinery, but never a display.
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  // The toolkit sees only the program's name: it would take options such as
-  // --style out of the command line for itself.
-  int ToolkitArgc = 1;
-  char* ToolkitArgv[] = {argv[0], nullptr};
-  QGuiApplication App(ToolkitArgc, ToolkitArgv);
+  // Help and version come before the toolkit starts: they need none of it.
   const std::string Command = argc > 1 ? argv[1] : "";
   if (Command == "--help" || Command == "-h" ||
       (kCommandOptions.count(Command) && std::any_of(argv + 2, argv + argc, [](const char* A) {
@@ -319,6 +336,17 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stdout);
     return 0;
   }
+  if (Command == "--version") {
+    std::puts("kinora-render " KINORA_VERSION);
+    return 0;
+  }
+  // Text needs the toolkit's font machinery, but never a display.
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The toolkit sees only the program's name: it would take options such as
+  // --style out of the command line for itself.
+  int ToolkitArgc = 1;
+  char* ToolkitArgv[] = {argv[0], nullptr};
+  QGuiApplication App(ToolkitArgc, ToolkitArgv);
   try {
     if (Command == "transition") return Transition(Options(argc, argv));
     if (Command == "gallery") return Gallery(Options(argc, argv));
