@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -171,6 +172,29 @@ class TListRowDelegate : public QStyledItemDelegate {
     return {QStyledItemDelegate::sizeHint(Option, Index).width(), kRowHeight};
   }
 };
+
+// Puts the page control's sheets where the form has them (inside the tabs
+// and the frame), whatever the style would give them, so that their
+// children stand at their places in the dialog too.
+class TPageControlStyle : public QProxyStyle {
+ public:
+  explicit TPageControlStyle(const QRect& Sheet) : FSheet(Sheet) {}
+
+  QRect subElementRect(SubElement Element, const QStyleOption* Option, const QWidget* Widget) const override {
+    if (Element == SE_TabWidgetTabContents) return FSheet;
+    return QProxyStyle::subElementRect(Element, Option, Widget);
+  }
+
+ private:
+  QRect FSheet;
+};
+
+// Where the layout puts the page control's sheets; none when it does not say.
+std::optional<QRect> SheetPlace() {
+  for (const TControlPlace& Place : OptionPlaces())
+    if (Place.Parent == "PageControl1") return ToQRect(Place.Bounds);
+  return std::nullopt;
+}
 
 // A sunken line along the bottom or the right edge of its box.
 class TBevelLine : public QWidget {
@@ -437,7 +461,15 @@ QWidget* TFormOption::TParts::MakeFixedControl(const TFixedControl& Fixed, QWidg
       Image1->OnClick = Handler;
       return Image1;
     }
-    case TKind::PageControl: return PageControl1 = new QTabWidget(Parent);
+    case TKind::PageControl: {
+      PageControl1 = new QTabWidget(Parent);
+      if (const std::optional<QRect> Sheet = SheetPlace()) {
+        auto* Style = new TPageControlStyle(*Sheet);
+        Style->setParent(PageControl1);
+        PageControl1->setStyle(Style);
+      }
+      return PageControl1;
+    }
     case TKind::TabSheet: {
       auto* Sheet = new QWidget;
       PageControl1->addTab(Sheet, QString::fromLatin1(Fixed.Text));

@@ -137,7 +137,8 @@ TEST(FormOption, EveryControlStandsAtItsTablePlace) {
       EXPECT_EQ(Form.size(), ToQRect(Place.Bounds).size());
       continue;
     }
-    // The tab sheets and the notebook's pages fill their containers.
+    // The toolkit places the tab sheets (checked below) and the notebook's
+    // pages inside their containers.
     if (Place.Parent == "PageControl1" || Place.Parent == "Notebook1") {
       ASSERT_NE(Form.Control(Place.Parent), nullptr);
       EXPECT_TRUE(Form.Control(Place.Parent)->isAncestorOf(Widget));
@@ -158,6 +159,25 @@ TEST(FormOption, EveryControlStandsAtItsTablePlace) {
     ++Placed;
   }
   EXPECT_GT(Placed, 50);
+
+  // The sheets and pages stand where the form has them once shown.
+  Form.show();
+  auto& PageControl = T.Get<QTabWidget>("PageControl1");
+  for (const char* Sheet : {"TabSheet4", "TabSheetOption"}) {
+    SCOPED_TRACE(Sheet);
+    QWidget& Widget = T.Get<QWidget>(Sheet);
+    PageControl.setCurrentWidget(&Widget);
+    QApplication::processEvents();
+    EXPECT_EQ(QRect(Widget.mapTo(&PageControl, QPoint(0, 0)), Widget.size()), ToQRect(OptionPlace(Sheet).Bounds));
+  }
+  auto& Notebook = T.Get<QStackedWidget>("Notebook1");
+  for (const char* Page : kPages) {
+    QWidget& Widget = T.Get<QWidget>(Page);
+    Notebook.setCurrentWidget(&Widget);
+    QApplication::processEvents();
+    EXPECT_EQ(Widget.geometry(), ToQRect(OptionPlace(Page).Bounds)) << Page;
+  }
+  Form.hide();
   EXPECT_EQ(Form.Control("NoSuchControl"), nullptr);
 }
 
