@@ -72,6 +72,7 @@ if [[ $mode == tree ]]; then
   done
 
   link="$usr/$hackdir/kinora"
+  [[ $hackdir == /* ]] && link="$root$hackdir/kinora"
   check "the hack link exists" test -L "$link"
   target="$(readlink "$link")"
   check "the hack link is relative ($target)" test "${target:0:1}" != /
@@ -128,7 +129,6 @@ if [[ $mode == deb ]]; then
   deb="${deb[0]}"
   dpkg-deb -c "$deb" | awk '{ print $6 $7 $8 }' >"$scratch/contents"
   for path in ./usr/bin/kinora ./usr/bin/kinora-pkg ./usr/bin/kinora-render \
-    "./usr/$hackdir/kinora->../../bin/kinora" \
     ./usr/share/xscreensaver/config/kinora.xml ./usr/share/applications/screensavers/kinora.desktop \
     ./usr/share/man/man1/kinora.1.gz ./usr/share/man/man1/kinora-pkg.1.gz ./usr/share/man/man1/kinora-render.1.gz \
     ./usr/share/doc/kinora/copyright ./usr/share/doc/kinora/changelog.gz ./usr/share/doc/kinora/README.md \
@@ -138,6 +138,11 @@ if [[ $mode == deb ]]; then
   check "the package's files are owned by root" bash -c \
     "dpkg-deb -c '$deb' | awk '{ print \$2 }' | sort -u | grep -qx 'root/root'"
   dpkg-deb -x "$deb" "$scratch/x"
+  link="$scratch/x/usr/$hackdir/kinora"
+  [[ $hackdir == /* ]] && link="$scratch/x$hackdir/kinora"
+  check "the package's hack link is relative" bash -c "[[ -L '$link' && \$(readlink '$link') != /* ]]"
+  check "the package's hack link resolves to usr/bin/kinora" \
+    test "$(readlink -f "$link")" = "$(readlink -f "$scratch/x/usr/bin/kinora")"
   check "the programs are stripped" bash -c \
     "! file '$scratch/x/usr/bin/kinora' '$scratch/x/usr/bin/kinora-pkg' | grep -q 'not stripped'"
 
