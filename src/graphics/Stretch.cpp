@@ -119,14 +119,16 @@ struct TStripPlan {
   bool Reversed = false;  // consecutive columns right to left
   bool Vector = false;    // the AVX2 tables below are filled
   std::array<int32_t, kColumnStrip> Columns;
-  // For each whole group of 8 columns, how its sources are fetched: from
-  // one or two vectors of 8 consecutive source pixels starting at
+  // How the sources of each whole group of 8 columns are fetched: from one
+  // or two vectors of 8 consecutive source pixels starting at the group's
   // GroupBase (a zoom's columns repeat, a squeeze to half or more skips a
-  // few), or one by one where they lie further apart. Lanes[k] is Map[k]
-  // less its group's base. A hardware gather measured slower than either
-  // on the machines at hand.
+  // few), or one by one where they lie further apart. One way for the whole
+  // strip, the one its widest group needs: a way chosen group by group
+  // mispredicts where the scale makes the groups alternate. Lanes[k] is
+  // Map[k] less its group's base. A hardware gather measured slower than
+  // the permutes on the machines at hand.
   enum class TFetch : uint8_t { OneVector, TwoVectors, OneByOne };
-  std::array<TFetch, kColumnStrip / kGroup> Fetch;
+  TFetch Fetch = TFetch::OneByOne;
   std::array<int32_t, kColumnStrip / kGroup> GroupBase;
   std::array<int32_t, kColumnStrip> Lanes;
 };
@@ -163,18 +165,22 @@ bool PlanStrip(const TBitmap& Src, const TRect& SrcRect, const TAxis& AX, int64_
   Plan.Vector = Avx2 && !Plan.Straight && !Plan.Reversed && SrcW >= kGroup;
   if (!Plan.Vector) return true;
   const size_t Groups = Plan.Width / kGroup;
+  int64_t Widest = 0;
+  for (size_t G = 0; G < Groups; ++G) {
+    const auto [Lo, Hi] = std::minmax_element(Plan.Map + G * kGroup, Plan.Map + (G + 1) * kGroup);
+    Widest = std::max<int64_t>(Widest, *Hi - *Lo + 1);
+  }
+  const int64_t Vectors = Widest <= kGroup ? 1 : 2;
+  if (Widest > 2 * kGroup || SrcW < Vectors * kGroup) {
+    Plan.Fetch = TStripPlan::TFetch::OneByOne;
+    return true;
+  }
+  Plan.Fetch = Vectors == 1 ? TStripPlan::TFetch::OneVector : TStripPlan::TFetch::TwoVectors;
   for (size_t G = 0; G < Groups; ++G) {
     const int32_t* Group = Plan.Map + G * kGroup;
-    const auto [Lo, Hi] = std::minmax_element(Group, Group + kGroup);
-    const int64_t Span = *Hi - *Lo + 1;
-    const int64_t Vectors = Span <= kGroup ? 1 : 2;
-    if (Span > 2 * kGroup || SrcW < Vectors * kGroup) {
-      Plan.Fetch[G] = TStripPlan::TFetch::OneByOne;
-      continue;
-    }
     // Never load past the row's last pixel: start early at the right edge.
-    const int32_t Base = static_cast<int32_t>(std::min<int64_t>(*Lo, SrcW - Vectors * kGroup));
-    Plan.Fetch[G] = Vectors == 1 ? TStripPlan::TFetch::OneVector : TStripPlan::TFetch::TwoVectors;
+    const int32_t Lo = *std::min_element(Group, Group + kGroup);
+    const int32_t Base = static_cast<int32_t>(std::min<int64_t>(Lo, SrcW - Vectors * kGroup));
     Plan.GroupBase[G] = Base;
     for (int64_t K = 0; K < kGroup; ++K) Plan.Lanes[G * kGroup + static_cast<size_t>(K)] = Group[K] - Base;
   }
@@ -184,36 +190,23 @@ bool PlanStrip(const TBitmap& Src, const TRect& SrcRect, const TAxis& AX, int64_
 #if defined(__x86_64__)
 // Out[k] = In[Map[k]] with the plan's groups: a load and a permute per
 // group whose sources lie within 8 pixels, two of each and a blend within
-// 16, plain loads for the others.
-__attribute__((target("avx2"))) void GatherRowAvx2(TPixel* Out, const TPixel* In, const TStripPlan& Plan) {
+// 16.
+template <bool TwoVectors>
+__attribute__((target("avx2"))) void PermuteRowAvx2(TPixel* Out, const TPixel* In, const TStripPlan& Plan) {
   const size_t Groups = Plan.Width / kGroup;
   const __m256i Seven = _mm256_set1_epi32(7);
   for (size_t G = 0; G < Groups; ++G) {
     const size_t K = G * kGroup;
-    if (Plan.Fetch[G] == TStripPlan::TFetch::OneByOne) {
-      GatherRow(Out + K, In, Plan.Map + K, kGroup);
-      continue;
-    }
     const TPixel* From = In + Plan.GroupBase[G];
     const __m256i Lanes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(Plan.Lanes.data() + K));
-    switch (Plan.Fetch[G]) {
-      case TStripPlan::TFetch::OneVector: {
-        const __m256i V = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(From));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(Out + K), _mm256_permutevar8x32_epi32(V, Lanes));
-        break;
-      }
-      case TStripPlan::TFetch::TwoVectors: {
-        // The permute looks at the low three bits of each lane only.
-        const __m256i A =
-            _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(From)), Lanes);
-        const __m256i B =
-            _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(From + kGroup)), Lanes);
-        const __m256i High = _mm256_cmpgt_epi32(Lanes, Seven);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(Out + K), _mm256_blendv_epi8(A, B, High));
-        break;
-      }
-      case TStripPlan::TFetch::OneByOne: break;
+    // The permute looks at the low three bits of each lane only.
+    __m256i V = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(From)), Lanes);
+    if constexpr (TwoVectors) {
+      const __m256i B =
+          _mm256_permutevar8x32_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(From + kGroup)), Lanes);
+      V = _mm256_blendv_epi8(V, B, _mm256_cmpgt_epi32(Lanes, Seven));
     }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(Out + K), V);
   }
   const size_t Done = Groups * kGroup;
   GatherRow(Out + Done, In, Plan.Map + Done, Plan.Width - Done);
@@ -248,8 +241,10 @@ void StretchRows(const TBitmap& Src, const TRect& SrcRect, TBitmap& Dst, const T
       else if (Plan.Reversed)
         ReverseRow(Out, In + Map[0], Width);
 #if defined(__x86_64__)
-      else if (Plan.Vector)
-        GatherRowAvx2(Out, In, Plan);
+      else if (Plan.Vector && Plan.Fetch == TStripPlan::TFetch::OneVector)
+        PermuteRowAvx2<false>(Out, In, Plan);
+      else if (Plan.Vector && Plan.Fetch == TStripPlan::TFetch::TwoVectors)
+        PermuteRowAvx2<true>(Out, In, Plan);
 #endif
       else
         GatherRow(Out, In, Map, Width);
