@@ -65,6 +65,14 @@ TRect CoveredBy(const TRectCopy& C, const TRect& Screen, const TRect& Picture) {
   return C.Dest.Intersected(Screen);
 }
 
+// An insertion sort for the handful of edges and spans of a frame's copies
+// (std::sort on these small arrays draws a false bounds warning from GCC).
+template <class T>
+void SortFew(T* Items, int Count) {
+  for (int I = 1; I < Count; ++I)
+    for (int J = I; J > 0 && Items[J] < Items[J - 1]; --J) std::swap(Items[J], Items[J - 1]);
+}
+
 // Restores the old screen outside Covered (at most four rects): band by
 // band between their top and bottom edges, the gaps between the covered
 // spans of the band.
@@ -77,7 +85,7 @@ void RestoreOutside(const TBitmap& Old, TBitmap& Screen, const TRect* Covered, i
     Edges[EdgeCount++] = Covered[I].Top;
     Edges[EdgeCount++] = Covered[I].Bottom;
   }
-  std::sort(Edges, Edges + EdgeCount);
+  SortFew(Edges, EdgeCount);
   for (int E = 0; E + 1 < EdgeCount; ++E) {
     const int32_t Top = Edges[E];
     const int32_t Bottom = Edges[E + 1];
@@ -87,10 +95,7 @@ void RestoreOutside(const TBitmap& Old, TBitmap& Screen, const TRect* Covered, i
     for (int I = 0; I < Count; ++I)
       if (Covered[I].Top <= Top && Covered[I].Bottom >= Bottom)
         Spans[static_cast<size_t>(SpanCount++)] = {Covered[I].Left, Covered[I].Right};
-    // At most four: an insertion sort by left edge.
-    for (int I = 1; I < SpanCount; ++I)
-      for (int J = I; J > 0 && Spans[static_cast<size_t>(J)] < Spans[static_cast<size_t>(J - 1)]; --J)
-        std::swap(Spans[static_cast<size_t>(J)], Spans[static_cast<size_t>(J - 1)]);
+    SortFew(Spans.data(), SpanCount);
     for (int32_t Y = Top; Y < Bottom; ++Y) {
       const TPixel* From = Old.Scanline(Y);
       TPixel* To = Screen.Scanline(Y);
