@@ -117,7 +117,7 @@ constexpr int32_t kTileH = 32;  // screen rows
 // that one vector holds both for a pixel: the x term is then an addition of
 // -dy sin, which is exactly the subtraction of dy sin.
 struct TColumnTerms {
-  alignas(32) double Terms[2 * kTileW];
+  alignas(16) double Terms[2 * kTileW];
   void Fill(const TRotation& Rot, int32_t X0, int32_t Count) {
     for (int32_t K = 0; K < Count; ++K) {
       const double Dx = static_cast<double>(X0 + K) - Rot.PX;
@@ -195,7 +195,7 @@ void RotateSegmentSse2(const TSegment& S) {
 // slower.
 __attribute__((target("avx2"))) inline __m256i RoundedHalves(const double* Terms, __m256d RowTerms, __m256d Bias,
                                                              __m256i Pick) {
-  const __m256d T = _mm256_add_pd(_mm256_add_pd(_mm256_load_pd(Terms), RowTerms), Bias);
+  const __m256d T = _mm256_add_pd(_mm256_add_pd(_mm256_loadu_pd(Terms), RowTerms), Bias);
   return _mm256_permutevar8x32_epi32(_mm256_castpd_si256(T), Pick);
 }
 
