@@ -241,19 +241,14 @@ TEST_F(KinoraProgram, RefusedLineEndsWithTwoAndTheUsage) {
   EXPECT_EQ(R.Err, "kinora: unknown option '--no-such-option'\n" + UsageText());
 }
 
-TEST_F(KinoraProgram, ModesNotBuiltYetAreRefusedPlainly) {
-  const std::pair<std::vector<std::string>, std::string> Cases[] = {
-      {{"/p", "0x1a00001"}, "kinora: the preview (/p) is not available yet\n"},
-      {{"-root"}, "kinora: the screen-saver daemon mode (-root) is not available yet\n"},
-      {{"-window-id", "12345"}, "kinora: the screen-saver daemon mode (-window-id) is not available yet\n"},
-      {{"-window"}, "kinora: the windowed mode (-window) is not available yet\n"},
-      {{"--package", "x.scr"}, "kinora: --package is not available yet\n"},
-      {{"--folder", "."}, "kinora: --folder is not available yet\n"},
-  };
-  for (const auto& [Args, Message] : Cases) {
+// A source the program cannot play yet is refused by name, before any
+// display is needed, rather than played some other way.
+TEST_F(KinoraProgram, FolderShowIsRefusedPlainlyForNow) {
+  const std::vector<std::string> Cases[] = {{"--folder", "."}, {"--folder", ".", "--interval", "5"}};
+  for (const std::vector<std::string>& Args : Cases) {
     const TRun R = Run(Args);
     EXPECT_EQ(R.Status, 2) << Join(Args);
-    EXPECT_EQ(R.Err, Message) << Join(Args);
+    EXPECT_EQ(R.Err, "kinora: --folder is not available yet\n") << Join(Args);
   }
 }
 
