@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QScreen>
+#include <QWindow>
 #include <clocale>
 #include <cstdlib>
 #include <memory>
@@ -16,11 +17,15 @@
 #include "Startup.h"
 #include "media/FlashEngine.h"
 #include "media/mpv/MpvEngine.h"
+#include "package/Codepage.h"
 #include "platform/Screen.h"
 #include "platform/desktop/TerminationSignals.h"
 #include "platform/desktop/X11Desktop.h"
 #include "player/FormMain.h"
+#include "player/HostWindowStage.h"
+#include "player/ScreenBackdrops.h"
 #include "player/ScreenStage.h"
+#include "settings/FormOption.h"
 
 namespace kinora {
 
@@ -33,14 +38,26 @@ struct TApplicationState {
   int ToolkitArgc = 1;
   char* ToolkitArgv[2] = {nullptr, nullptr};
   std::unique_ptr<QApplication> Application;
+  TPlayerPlacement Placement;
   std::unique_ptr<TX11Desktop> Desktop;
-  std::unique_ptr<TScreenStage> Stage;
+  std::unique_ptr<QWidget> OwnHost;  // the window of the program's own, for OwnWindow
+  std::unique_ptr<TStage> Stage;
+  std::unique_ptr<TScreenBackdrops> Backdrops;  // the other screens of a full-screen run
   std::unique_ptr<TFormMain> MainForm;
+  std::unique_ptr<TFormOption> OptionForm;
 };
 
 TApplicationState& State() {
   static TApplicationState S;
   return S;
+}
+
+// Ends the run from outside the windows: a termination signal, the host
+// window gone.
+void EndRun() {
+  if (State().MainForm != nullptr) State().MainForm->close();
+  if (State().OptionForm != nullptr) State().OptionForm->reject();
+  QCoreApplication::quit();
 }
 
 void Initialize() {
@@ -83,14 +100,30 @@ void Initialize() {
     const QSize Size = Screen->geometry().size();
     return TScreenSize{Size.width(), Size.height()};
   });
-  OnTerminationSignal([] {
-    if (State().MainForm != nullptr) State().MainForm->close();
-    QCoreApplication::quit();
-  });
+  OnTerminationSignal(&EndRun);
 }
 
-void CreateWindow(uint8_t Mode) {
-  if (Mode != 0) return;  // the settings dialog is not part of this program yet
+constexpr int kOwnWindowWidth = 800;
+constexpr int kOwnWindowHeight = 600;
+
+// The window a show in a host plays in; for OwnWindow it is made here.
+uint64_t HostWindowId() {
+  TApplicationState& S = State();
+  switch (S.Placement.Kind) {
+    case TPlayerPlacement::TKind::FullScreen:
+    case TPlayerPlacement::TKind::HostWindow: return S.Placement.Window;
+    case TPlayerPlacement::TKind::RootWindow: return RootWindowId();
+    case TPlayerPlacement::TKind::OwnWindow: break;
+  }
+  S.OwnHost = std::make_unique<QWidget>();
+  S.OwnHost->setWindowTitle(QString::fromStdString(DecodeText(Package->ScreenSaverName, Package->CaptionFont.Charset)));
+  S.OwnHost->resize(kOwnWindowWidth, kOwnWindowHeight);
+  S.OwnHost->setAttribute(Qt::WA_NativeWindow);
+  S.OwnHost->show();
+  return S.OwnHost->winId();
+}
+
+void CreatePlayerWindow() {
   TApplicationState& S = State();
   S.Desktop = std::make_unique<TX11Desktop>();
   TPlayerContext Context{Package,
@@ -100,21 +133,58 @@ void CreateWindow(uint8_t Mode) {
                          FlashAvailable != 0,
                          RealAvailable != 0,
                          MediaPlayerAvailable != 0};
-  S.Stage = std::make_unique<TScreenStage>();
+  QWindow* Host = nullptr;
+  if (S.Placement.Kind != TPlayerPlacement::TKind::FullScreen) {
+    auto Stage = std::make_unique<THostWindowStage>(HostWindowId());
+    Stage->OnHostGone = &EndRun;
+    Host = Stage->Host();
+    S.Stage = std::move(Stage);
+  } else {
+    S.Stage = std::make_unique<TScreenStage>();
+  }
   S.MainForm = std::make_unique<TFormMain>(std::move(Context), *S.Stage, *S.Desktop);
+  if (Host != nullptr) {
+    // The show's window becomes a child of the host's: it shows only there,
+    // and goes with it.
+    S.MainForm->winId();
+    S.MainForm->windowHandle()->setParent(Host);
+    S.MainForm->show();
+    return;
+  }
+  S.Backdrops =
+      std::make_unique<TScreenBackdrops>(*Package, PackageFileName, TempFolder, QGuiApplication::primaryScreen());
   S.MainForm->show();
   S.MainForm->activateWindow();
 }
 
+// The dialog is the only window: closing it, with OK or Cancel, ends the
+// message loop.
+void CreateSettingsDialog() {
+  TApplicationState& S = State();
+  S.OptionForm = std::make_unique<TFormOption>(TOptionContext{Package, PackageFileName, TempFolder, ProgramFolder});
+  S.OptionForm->show();
+  S.OptionForm->activateWindow();
+}
+
+void CreateWindow(uint8_t Mode) {
+  if (Mode == kRunModeSettings)
+    CreateSettingsDialog();
+  else
+    CreatePlayerWindow();
+}
+
 void Run() {
   TApplicationState& S = State();
-  if (S.Application != nullptr && S.MainForm != nullptr) QApplication::exec();
+  if (S.Application != nullptr && (S.MainForm != nullptr || S.OptionForm != nullptr)) QApplication::exec();
 }
 
 void Finalize() {
   TApplicationState& S = State();
+  S.Backdrops.reset();
   S.MainForm.reset();
+  S.OptionForm.reset();
   S.Stage.reset();
+  S.OwnHost.reset();
   S.Desktop.reset();
   SetScreenSizeProvider({});
   S.Application.reset();
@@ -122,8 +192,9 @@ void Finalize() {
 
 }  // namespace
 
-void UsePlayerApplication(int& Argc, char** Argv) {
+void UsePlayerApplication(int& Argc, char** Argv, TPlayerPlacement Placement) {
   State().ProgramName = Argc > 0 && Argv[0] != nullptr ? Argv[0] : "kinora";
+  State().Placement = Placement;
   SetApplicationHooks({&Initialize, &CreateWindow, &Run, &Finalize});
 }
 

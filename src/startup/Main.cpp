@@ -1,11 +1,18 @@
 // kinora: the screensaver program. The command line is read before anything
 // else, so that --help, --version and a refused line need no display.
 
+#include <cerrno>
+#include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <iostream>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "package/FolderShow.h"
+#include "package/ScreenSaverFile.h"
 #include "platform/ProgramPath.h"
 #include "startup/Application.h"
 #include "startup/CommandLine.h"
@@ -13,20 +20,79 @@
 
 namespace {
 
-// The requests whose windows or sources do not exist yet: refused plainly
-// rather than played some other way.
-const char* MissingFeature(const kinora::TCommandLine& Line) {
-  using kinora::TRunRequest;
+using kinora::TCommandLine;
+using kinora::TPlayerPlacement;
+using kinora::TRunRequest;
+
+// A window id as daemons hand it over: decimal or 0x hexadecimal.
+std::optional<uint64_t> WindowIdOf(const char* Text) {
+  if (Text == nullptr || *Text == '\0' || *Text == '-') return std::nullopt;
+  char* End = nullptr;
+  errno = 0;
+  const unsigned long long Id = std::strtoull(Text, &End, 0);
+  if (errno != 0 || *End != '\0' || Id == 0) return std::nullopt;
+  return Id;
+}
+
+// Where the show plays. Throws std::runtime_error for a daemon's window
+// variable that names no window.
+TPlayerPlacement PlacementOf(const TCommandLine& Line) {
+  using TKind = TPlayerPlacement::TKind;
   switch (Line.Request) {
-    case TRunRequest::Preview: return "the preview (/p)";
-    case TRunRequest::HackRoot: return "the screen-saver daemon mode (-root)";
-    case TRunRequest::HackWindow: return "the screen-saver daemon mode (-window-id)";
-    case TRunRequest::OwnWindow: return "the windowed mode (-window)";
-    default: break;
+    case TRunRequest::Preview:
+    case TRunRequest::HackWindow: return {TKind::HostWindow, Line.WindowId};
+    case TRunRequest::OwnWindow: return {TKind::OwnWindow, 0};
+    case TRunRequest::HackRoot: {
+      const char* Variable = std::getenv("XSCREENSAVER_WINDOW");
+      if (Variable == nullptr || *Variable == '\0') return {TKind::RootWindow, 0};
+      if (const std::optional<uint64_t> Id = WindowIdOf(Variable)) return {TKind::HostWindow, *Id};
+      throw std::runtime_error(std::string("XSCREENSAVER_WINDOW is not a window id: ") + Variable);
+    }
+    default: return {};
   }
-  if (!Line.PackageFile.empty()) return "--package";
-  if (!Line.Folder.empty()) return "--folder";
-  return nullptr;
+}
+
+// A package file named on the command line: attached to a program or
+// standalone; the settings dialog opens it for writing where it may.
+kinora::TShowSource PackageFileSource(const std::string& File, bool ForSettings) {
+  return {[File, ForSettings](kinora::TSingleFile& Package) {
+    if (Package.OpenAttached(File)) return;
+    if (ForSettings && Package.OpenFile(File, true)) return;
+    if (Package.OpenFile(File, false)) return;
+    throw std::runtime_error(File + " holds no package: " + Package.LastError);
+  }};
+}
+
+// A show made from the files of a folder, with the options given; the
+// options were checked when the command line was read.
+kinora::TShowSource FolderSource(const TCommandLine& Line) {
+  kinora::TFolderShowOptions Options;
+  std::string Error;
+  for (const auto& [Name, Value] : Line.FolderOptions)
+    if (!kinora::ApplyFolderOption(Name, Value, Options, Error)) throw std::runtime_error(Error);
+  return {[Folder = Line.Folder, Options](kinora::TSingleFile& Package) {
+    const kinora::TFolderScan Scan = kinora::ScanFolder(Folder);
+    if (Scan.Pictures.empty() && Scan.Clips.empty() && Scan.Animations.empty() && Scan.Music.empty())
+      throw std::runtime_error(Folder + " holds nothing a show can play");
+    kinora::BuildFolderShow(Scan, Options, Package);
+  }};
+}
+
+int Run(int argc, char** argv, const TCommandLine& Line) {
+  const uint8_t Mode = Line.Request == TRunRequest::Settings ? kinora::kRunModeSettings : kinora::kRunModeShow;
+  kinora::UsePlayerApplication(argc, argv, PlacementOf(Line));
+  if (!Line.PackageFile.empty()) {
+    // The package file stands where the program would: its folder is where
+    // items kept beside the program are found.
+    const std::string File = std::filesystem::absolute(Line.PackageFile).lexically_normal().string();
+    return kinora::RunStartup(File, Mode, PackageFileSource(File, Mode == kinora::kRunModeSettings));
+  }
+  if (!Line.Folder.empty()) {
+    if (Mode == kinora::kRunModeSettings)
+      throw std::runtime_error("a show from a folder has no settings to edit: give its options on the command line");
+    return kinora::RunStartup(kinora::ProgramPath(), Mode, FolderSource(Line));
+  }
+  return kinora::RunStartup(kinora::ProgramPath(), Mode);
 }
 
 }  // namespace
@@ -34,28 +100,21 @@ const char* MissingFeature(const kinora::TCommandLine& Line) {
 int main(int argc, char** argv) {
   const std::vector<std::string> Args(argv + (argc > 0 ? 1 : 0), argv + argc);
   kinora::TCommandLineError Error;
-  const std::optional<kinora::TCommandLine> Line = kinora::ParseCommandLine(Args, Error);
+  const std::optional<TCommandLine> Line = kinora::ParseCommandLine(Args, Error);
   if (!Line) {
     std::cerr << "kinora: " << Error.Message << '\n' << kinora::UsageText();
     return 2;
   }
-  if (Line->Request == kinora::TRunRequest::Help) {
+  if (Line->Request == TRunRequest::Help) {
     std::cout << kinora::UsageText();
     return 0;
   }
-  if (Line->Request == kinora::TRunRequest::Version) {
+  if (Line->Request == TRunRequest::Version) {
     std::cout << kinora::VersionText() << '\n';
     return 0;
   }
-  if (const char* Missing = MissingFeature(*Line)) {
-    std::cerr << "kinora: " << Missing << " is not available yet\n";
-    return 2;
-  }
   try {
-    kinora::UsePlayerApplication(argc, argv);
-    const uint8_t Mode =
-        Line->Request == kinora::TRunRequest::Settings ? kinora::kRunModeSettings : kinora::kRunModeShow;
-    return kinora::RunStartup(kinora::ProgramPath(), Mode);
+    return Run(argc, argv, *Line);
   } catch (const std::exception& E) {
     std::cerr << "kinora: " << E.what() << '\n';
     return 1;

@@ -165,12 +165,20 @@ TEST_F(PlayerEndToEnd, SystemScreenSaverIsHeldOffAndGivenBackEvenOnSigterm) {
   EXPECT_TRUE(WaitFor([&] { return X->ScreenSaverShowing(); }, 5000));
 }
 
-// The program reads no command line, and the toolkit is not handed it
-// either: options it knows would otherwise take the show off this display.
-TEST_F(PlayerEndToEnd, CommandLineIsIgnored) {
+// The toolkit is never handed the command line: its own options are
+// refused like any unknown one instead of taking the show off this display,
+// and /s plays the show here.
+TEST_F(PlayerEndToEnd, ToolkitOptionsAreRefusedAndSlashSPlays) {
+  const std::string Program = MakePackage(Show());
+  auto Env = X->Environment();
+  Env["TMPDIR"] = (Scratch / "tmp").string();
+  const std::string Log = (Scratch / "refused.log").string();
+  EXPECT_EQ(RunCommand({Program, "-platform", "offscreen", "/s"}, Env, 20000, Log), 2);
+  EXPECT_EQ(test::ReadFile(Log).rfind("kinora: unknown option '-platform'", 0), 0u) << test::ReadFile(Log);
+  EXPECT_EQ(X->MappedWindows(), 0);
+
   X->Xdotool({"mousemove", "200", "150"});
-  Start(MakePackage(Show()), {kW / 2, kH / 2}, kBackRgb, true,
-        {"-platform", "offscreen", "-display", ":999", "--style", "5", "/s"});
+  Start(Program, {kW / 2, kH / 2}, kBackRgb, true, {"/s"});
   X->Xdotool({"key", "a"});
   ExpectCleanEnd({200, 150});
 }

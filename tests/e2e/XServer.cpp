@@ -149,4 +149,32 @@ int TXServer::MappedWindows() {
   return Mapped;
 }
 
+uint64_t TXServer::CreateHostWindow(int X, int Y, int Width, int Height, uint32_t Rgb) {
+  Display* D = Dpy(FDisplay);
+  const ::Window W = XCreateSimpleWindow(D, DefaultRootWindow(D), X, Y, static_cast<unsigned>(Width),
+                                         static_cast<unsigned>(Height), 0, 0, Rgb);
+  XMapWindow(D, W);
+  XSync(D, False);
+  return W;
+}
+
+void TXServer::ResizeWindow(uint64_t Window, int Width, int Height) {
+  XResizeWindow(Dpy(FDisplay), static_cast<::Window>(Window), static_cast<unsigned>(Width),
+                static_cast<unsigned>(Height));
+  XSync(Dpy(FDisplay), False);
+}
+
+void TXServer::DestroyWindow(uint64_t Window) {
+  XDestroyWindow(Dpy(FDisplay), static_cast<::Window>(Window));
+  XSync(Dpy(FDisplay), False);
+}
+
+int TXServer::ChildWindows(uint64_t Window) {
+  ::Window Root = 0, Parent = 0, *Children = nullptr;
+  unsigned N = 0;
+  if (!XQueryTree(Dpy(FDisplay), static_cast<::Window>(Window), &Root, &Parent, &Children, &N)) return 0;
+  if (Children != nullptr) XFree(Children);
+  return static_cast<int>(N);
+}
+
 }  // namespace kinora::e2e

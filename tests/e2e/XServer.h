@@ -47,6 +47,14 @@ class TXServer {
   // Top-level windows that are mapped.
   int MappedWindows();
 
+  // A plain window of the test's own (a screen-saver daemon's or a preview
+  // host's), filled with Rgb (0xRRGGBB) and mapped; its id.
+  uint64_t CreateHostWindow(int X, int Y, int Width, int Height, uint32_t Rgb);
+  void ResizeWindow(uint64_t Window, int Width, int Height);
+  void DestroyWindow(uint64_t Window);
+  // Windows inside Window, mapped or not.
+  int ChildWindows(uint64_t Window);
+
  private:
   int FWidth, FHeight;
   std::string FAuthFile;

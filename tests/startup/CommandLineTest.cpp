@@ -241,16 +241,5 @@ TEST_F(KinoraProgram, RefusedLineEndsWithTwoAndTheUsage) {
   EXPECT_EQ(R.Err, "kinora: unknown option '--no-such-option'\n" + UsageText());
 }
 
-// A source the program cannot play yet is refused by name, before any
-// display is needed, rather than played some other way.
-TEST_F(KinoraProgram, FolderShowIsRefusedPlainlyForNow) {
-  const std::vector<std::string> Cases[] = {{"--folder", "."}, {"--folder", ".", "--interval", "5"}};
-  for (const std::vector<std::string>& Args : Cases) {
-    const TRun R = Run(Args);
-    EXPECT_EQ(R.Status, 2) << Join(Args);
-    EXPECT_EQ(R.Err, "kinora: --folder is not available yet\n") << Join(Args);
-  }
-}
-
 }  // namespace
 }  // namespace kinora
