@@ -258,6 +258,12 @@ void TCustomTransitionView::Paint() {
   if (!FScreen.Empty()) StretchCopy(FScreen, FScreen.Bounds(), FBuffer, Target);
 }
 
+const TBitmap* TCustomTransitionView::ClientImage() const {
+  if (FScreen.Empty() || FScreen.Width() != FClientWidth || FScreen.Height() != FClientHeight) return nullptr;
+  const TRect Target = StretchTarget();
+  return Target == TRect{0, 0, FClientWidth, FClientHeight} ? &FScreen : nullptr;
+}
+
 void TCustomTransitionView::PaintBackdrop(const TRect& Client) {
   FBuffer.Fill(Color);
   if (!FBgPicture.Empty()) {

@@ -37,6 +37,10 @@ class TCustomTransitionView {
   void Clear();
   // Composes the whole client area into FBuffer, as a paint does.
   void Paint();
+  // The bitmap that is the client area pixel for pixel when the screen
+  // bitmap covers the control unstretched (the player's case): a paint can
+  // show it as it is instead of composing the buffer. Null otherwise.
+  const TBitmap* ClientImage() const;
 
   // Properties.
   uint8_t Style = 51;               // a byte: values above 127 draw nothing

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QThread>
 
@@ -20,18 +21,23 @@ TTransitionView::TTransitionView(QWidget* Parent) : QWidget(Parent) {
 
 TTransitionView::~TTransitionView() { Shutdown(); }
 
-void TTransitionView::paintEvent(QPaintEvent*) {
+void TTransitionView::paintEvent(QPaintEvent* Event) {
   // Paints arriving while painting, or on another thread, are not ours.
   if (FPainting || QThread::currentThread() != thread()) return;
   FPainting = true;
   try {
-    Paint();
-    const TBitmap& B = Buffer();
-    if (!B.Empty()) {
-      const QImage Image(reinterpret_cast<const uchar*>(B.Scanline(0)), B.Width(), B.Height(),
-                         static_cast<qsizetype>(B.Stride() * sizeof(TPixel)), QImage::Format_RGB32);
+    // A screen bitmap that is the client area already needs no copy into the
+    // buffer; either way only the part to repaint is drawn.
+    const TBitmap* Source = ClientImage();
+    if (Source == nullptr) {
+      Paint();
+      Source = &Buffer();
+    }
+    if (!Source->Empty()) {
+      const QImage Image(reinterpret_cast<const uchar*>(Source->Scanline(0)), Source->Width(), Source->Height(),
+                         static_cast<qsizetype>(Source->Stride() * sizeof(TPixel)), QImage::Format_RGB32);
       QPainter Painter(this);
-      Painter.drawImage(0, 0, Image);
+      for (const QRect& Part : Event->region()) Painter.drawImage(Part, Image, Part);
     }
   } catch (...) {
     FPainting = false;

@@ -88,11 +88,18 @@ TEST_F(HostWindowEndToEnd, RootModeUsesTheDaemonsWindowAndSurvivesAPause) {
   EXPECT_TRUE(ScreenAt(202, 102, kRed));
   EXPECT_FALSE(ScreenAt(150, 80, kRed));
 
+  // The daemon owns the screen: the server's own screen saver is not held off.
+  X->SetScreenSaverTimeout(1);
+  EXPECT_TRUE(WaitFor([&] { return X->ScreenSaverShowing(); }, 5000)) << "the hack held the screen saver off";
+  X->SetScreenSaverTimeout(0);
+  X->Xdotool({"mousemove", "10", "10"});  // the server's saver ends on input; the hack does not
+  ASSERT_TRUE(WaitFor([&] { return !X->ScreenSaverShowing(); }, 3000));
+
   Player->Signal(SIGSTOP);
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   Player->Signal(SIGCONT);
   EXPECT_TRUE(StillRunningAfter(500));
-  EXPECT_TRUE(ScreenAt(360, 220, kRed));
+  EXPECT_TRUE(WaitFor([&] { return ScreenAt(360, 220, kRed); }, 3000));
   Player->Signal(SIGTERM);
   ASSERT_NO_FATAL_FAILURE(ExpectEndedInside(Host));
 }

@@ -64,5 +64,41 @@ TEST(TransitionWidget, StopMidWayAndDestroyWhileRunning) {
   EXPECT_EQ(Completed, 0);
 }
 
+// A paint shows exactly the composed client area, whether the screen bitmap
+// is drawn as it is (it covers the control) or through the buffer (a
+// smaller picture on the control's colour), for the whole control and for
+// the parts a frame invalidates.
+TEST(TransitionWidget, PaintsShowTheComposedClientArea) {
+  struct TCase {
+    const char* Name;
+    int32_t PictureW, PictureH;
+  };
+  for (const TCase& C : {TCase{"covering", 160, 120}, TCase{"centred", 100, 60}}) {
+    SCOPED_TRACE(C.Name);
+    QWidget Window;
+    Window.resize(160, 120);
+    TTransitionView View(&Window);
+    View.SetAutoSize(false);
+    View.SetCenter(true);
+    View.setGeometry(0, 0, 160, 120);
+    View.Color = RGBPixel(0, 0, 255);
+    View.Style = 51;
+    Window.show();
+    View.SetPicture(Solid(C.PictureW, C.PictureH, kNew));
+    View.SetManual(true);
+    View.Execute();
+    for (int Progress : {30, 60}) {
+      View.SetProgress(Progress);
+      const QImage Shown = View.grab().toImage();
+      View.Paint();
+      const TBitmap& Expected = View.Buffer();
+      int Different = 0;
+      for (int Y = 0; Y < 120; ++Y)
+        for (int X = 0; X < 160; ++X) Different += (Shown.pixel(X, Y) & 0xFFFFFF) != (Expected.Pixel(X, Y) & 0xFFFFFF);
+      EXPECT_EQ(Different, 0) << "at progress " << Progress;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kinora
