@@ -391,6 +391,9 @@ void BuildFolderShow(const TFolderScan& Scan, const TFolderShowOptions& Options,
     Shuffle(Show, Engine);
     Shuffle(Music, Engine);
   }
+  if (!Show.empty() && Options.StartAt > 0)
+    std::rotate(Show.begin(), Show.begin() + static_cast<std::ptrdiff_t>(Options.StartAt % std::ssize(Show)),
+                Show.end());
 
   const std::string Name = "Folder show: " + fs::path(Scan.Folder).filename().string();
   // File names count too: a package written from this one (kinora-pkg

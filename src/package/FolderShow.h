@@ -31,6 +31,9 @@ struct TFolderShowOptions {
   TFolderPlacement Placement = TFolderPlacement::Fit;
   uint32_t BackgroundColor = 0;  // 0x00BBGGRR
   uint64_t Seed = 0;             // the shuffle's seed; 0: from the clock
+  // The show list begins at this item of its (shuffled) order and wraps
+  // round: a shuffled show continued where an earlier run stopped.
+  int64_t StartAt = 0;
 };
 
 // The folder-show options the command lines accept, each with whether a

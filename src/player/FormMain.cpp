@@ -401,6 +401,7 @@ void TFormMain::DisarmTick() { TimerPlayer->SetEnabled(false); }
 
 void TFormMain::ShowCaption(const TItemRecord& Item) {
   LabelCaption->SetText(QString::fromStdString(DecodeText(Item.Caption, FPackage.CaptionFont.Charset)));
+  if (OnItemStart) OnItemStart(Item);
 }
 
 TPresenter* TFormMain::PresenterFor(uint8_t Kind) {

@@ -77,6 +77,8 @@ class TFormMain : public QWidget, private TSequencerHost, private TMusicHost, pr
   // State, for the start-up and for tests.
   int32_t ItemIndex() const { return FSequencer.ItemIndex(); }
   uint8_t LastItemKind() const { return FSequencer.LastItemKind(); }
+  // Told as each item of the show list starts.
+  std::function<void(const TItemRecord& Item)> OnItemStart;
   const TBitmap* Background() const { return FBackground.get(); }
   TPoint StartCursor() const { return FStartCursor; }
   bool Closed() const { return FClosed; }

@@ -39,6 +39,7 @@ struct TApplicationState {
   char* ToolkitArgv[2] = {nullptr, nullptr};
   std::unique_ptr<QApplication> Application;
   TPlayerPlacement Placement;
+  std::function<void()> ItemStart;
   std::unique_ptr<TX11Desktop> Desktop;
   std::unique_ptr<QWidget> OwnHost;  // the window of the program's own, for OwnWindow
   std::unique_ptr<TStage> Stage;
@@ -143,6 +144,7 @@ void CreatePlayerWindow() {
     S.Stage = std::make_unique<TScreenStage>();
   }
   S.MainForm = std::make_unique<TFormMain>(std::move(Context), *S.Stage, *S.Desktop);
+  if (S.ItemStart) S.MainForm->OnItemStart = [](const TItemRecord&) { State().ItemStart(); };
   if (Host != nullptr) {
     // The show's window becomes a child of the host's: it shows only there,
     // and goes with it.
@@ -191,6 +193,8 @@ void Finalize() {
 }
 
 }  // namespace
+
+void SetItemStartHook(std::function<void()> Hook) { State().ItemStart = std::move(Hook); }
 
 void UsePlayerApplication(int& Argc, char** Argv, TPlayerPlacement Placement) {
   State().ProgramName = Argc > 0 && Argv[0] != nullptr ? Argv[0] : "kinora";

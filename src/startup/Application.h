@@ -4,6 +4,7 @@
 // the message loop, installed into the start-up as its hooks.
 
 #include <cstdint>
+#include <functional>
 
 namespace kinora {
 
@@ -18,6 +19,10 @@ struct TPlayerPlacement {
   TKind Kind = TKind::FullScreen;
   uint64_t Window = 0;
 };
+
+// Told as each item of the show starts (a folder show keeps its place in a
+// shuffled order with it); set before the start-up creates the window.
+void SetItemStartHook(std::function<void()> Hook);
 
 // Argv[0] must outlive the application (that of main()). The toolkit is
 // given the program's name only, so it never takes options meant for us.

@@ -6,13 +6,16 @@
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <optional>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "package/FolderShow.h"
 #include "package/ScreenSaverFile.h"
+#include "package/ShuffleDeck.h"
 #include "platform/ProgramPath.h"
 #include "startup/Application.h"
 #include "startup/CommandLine.h"
@@ -63,6 +66,25 @@ kinora::TShowSource PackageFileSource(const std::string& File, bool ForSettings)
   }};
 }
 
+// A shuffled folder show without a seed of its own goes on where the last
+// run of the same folder stopped: the order and how far it got are kept in
+// the user's state folder, and every item that starts moves the mark on.
+void ContinueShuffle(const kinora::TFolderScan& Scan, kinora::TFolderShowOptions& Options) {
+  const std::string Path = kinora::ShuffleDeckPath(Scan.Folder);
+  const int64_t Count = static_cast<int64_t>(Scan.Pictures.size() + Scan.Clips.size() + Scan.Animations.size());
+  std::random_device Entropy;
+  const uint64_t Fresh = (static_cast<uint64_t>(Entropy()) << 32) ^ Entropy();
+  auto Deck =
+      std::make_shared<kinora::TShuffleDeck>(kinora::NextShuffleDeck(kinora::LoadShuffleDeck(Path), Count, Fresh));
+  Options.Seed = Deck->Seed;
+  Options.StartAt = Deck->Shown;
+  kinora::SaveShuffleDeck(Path, *Deck);
+  kinora::SetItemStartHook([Path, Deck] {
+    ++Deck->Shown;
+    kinora::SaveShuffleDeck(Path, *Deck);
+  });
+}
+
 // A show made from the files of a folder, with the options given; the
 // options were checked when the command line was read.
 kinora::TShowSource FolderSource(const TCommandLine& Line) {
@@ -70,10 +92,11 @@ kinora::TShowSource FolderSource(const TCommandLine& Line) {
   std::string Error;
   for (const auto& [Name, Value] : Line.FolderOptions)
     if (!kinora::ApplyFolderOption(Name, Value, Options, Error)) throw std::runtime_error(Error);
-  return {[Folder = Line.Folder, Options](kinora::TSingleFile& Package) {
+  return {[Folder = Line.Folder, Options](kinora::TSingleFile& Package) mutable {
     const kinora::TFolderScan Scan = kinora::ScanFolder(Folder);
     if (Scan.Pictures.empty() && Scan.Clips.empty() && Scan.Animations.empty() && Scan.Music.empty())
       throw std::runtime_error(Folder + " holds nothing a show can play");
+    if (Options.RandomOrder && Options.Seed == 0) ContinueShuffle(Scan, Options);
     kinora::BuildFolderShow(Scan, Options, Package);
   }};
 }

@@ -56,6 +56,46 @@ TEST_F(FolderShowEndToEnd, AFolderPlaysEveryPictureOnceBeforeARepeat) {
   ExpectCleanEnd(Pointer);
 }
 
+// A shuffled show goes on across runs where the last one stopped: a run
+// ended after two of three pictures starts the next run with the third.
+TEST_F(FolderShowEndToEnd, AShuffledShowGoesOnWhereTheLastRunStopped) {
+  const fs::path Photos = Scratch / "photos";
+  fs::create_directories(Photos);
+  fs::rename(Scratch / JpegPicture("r.jpg", "0xD02020", 320, 240), Photos / "r.jpg");
+  fs::rename(Scratch / JpegPicture("g.jpg", "0x20D020", 320, 240), Photos / "g.jpg");
+  fs::rename(Scratch / JpegPicture("b.jpg", "0x2020D0", 320, 240), Photos / "b.jpg");
+  ExtraEnv["XDG_STATE_HOME"] = (Scratch / "state").string();
+  const std::vector<std::string> Arguments = {"--folder", Photos.string(), "--order", "random", "--interval", "1",
+                                              "--transitions", "1"};
+  // The first Count pictures of a run, each once.
+  auto Watch = [&](size_t Count) {
+    std::vector<uint32_t> Seen;
+    const int64_t Deadline = MonotonicMs() + 20000;
+    while (Seen.size() < Count && MonotonicMs() < Deadline) {
+      const uint32_t C = PictureAt(X->PixelAt(kCx, kCy));
+      if (C != 0 && (Seen.empty() || Seen.back() != C)) Seen.push_back(C);
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return Seen;
+  };
+
+  const TScreenPoint Pointer = X->Pointer();
+  ASSERT_NO_FATAL_FAILURE(Start(KINORA_EXE, {0, 0}, 0, false, Arguments));
+  const std::vector<uint32_t> First = Watch(2);
+  X->Xdotool({"key", "a"});
+  ASSERT_NO_FATAL_FAILURE(ExpectCleanEnd(Pointer));
+  ASSERT_EQ(First.size(), 2u);
+
+  ASSERT_NO_FATAL_FAILURE(Start(KINORA_EXE, {0, 0}, 0, false, Arguments));
+  const std::vector<uint32_t> Second = Watch(1);
+  X->Xdotool({"key", "a"});
+  ASSERT_NO_FATAL_FAILURE(ExpectCleanEnd(Pointer));
+  ASSERT_EQ(Second.size(), 1u);
+  std::vector<uint32_t> All = {First[0], First[1], Second[0]};
+  std::sort(All.begin(), All.end());
+  EXPECT_EQ(All, (std::vector<uint32_t>{kBlue, kGreen, kRed})) << "the second run did not start with the third picture";
+}
+
 // A folder with nothing to play is refused with a message.
 TEST_F(FolderShowEndToEnd, AFolderWithNothingToPlayIsRefused) {
   fs::create_directories(Scratch / "empty");

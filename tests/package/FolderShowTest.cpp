@@ -434,6 +434,31 @@ TEST(FolderShow, EachOptionReachesItsSettings) {
   EXPECT_EQ(Package.ScreenSaverName, "Folder show: Summer");
 }
 
+// A shuffled show continued from an earlier run begins at the given item
+// of the same order and wraps round.
+TEST(FolderShow, AShuffledShowCanBeginFurtherOnInItsOrder) {
+  TFolderScan Scan;
+  Scan.Folder = "/f";
+  for (const char* Name : {"/f/a.jpg", "/f/b.jpg", "/f/c.jpg", "/f/d.jpg", "/f/e.jpg"}) Scan.Pictures.push_back(Name);
+  auto Order = [&](int64_t StartAt) {
+    TFolderShowOptions Options;
+    Options.RandomOrder = true;
+    Options.Seed = 42;
+    Options.StartAt = StartAt;
+    TSingleFile Package;
+    BuildFolderShow(Scan, Options, Package);
+    std::vector<std::string> Names;
+    for (int I = 0; I < Package.ShowList.Count(); ++I) Names.push_back(Package.ShowList[I].FileName);
+    return Names;
+  };
+  const std::vector<std::string> Whole = Order(0);
+  for (int64_t StartAt : {1, 3, 4, 7}) {
+    std::vector<std::string> Expected = Whole;
+    std::rotate(Expected.begin(), Expected.begin() + StartAt % 5, Expected.end());
+    EXPECT_EQ(Order(StartAt), Expected) << StartAt;
+  }
+}
+
 TEST(FolderShow, OptionsOutsideTheSettingsRangesAreRefused) {
   TFolderScan Scan;
   Scan.Folder = "/f";
