@@ -16,6 +16,19 @@ class FolderShowEndToEnd : public PlayerEndToEnd {
       if (Near(Pixel, C, 24)) return C;
     return 0;
   }
+
+  // The first Count pictures to reach the centre, each counted once however
+  // long it stays; fewer when they do not come within 30 s.
+  std::vector<uint32_t> Watch(size_t Count) {
+    std::vector<uint32_t> Seen;
+    const int64_t Deadline = MonotonicMs() + 30000;
+    while (Seen.size() < Count && MonotonicMs() < Deadline) {
+      const uint32_t C = PictureAt(X->PixelAt(kCx, kCy));
+      if (C != 0 && (Seen.empty() || Seen.back() != C)) Seen.push_back(C);
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return Seen;
+  }
 };
 
 // Three pictures in nested folders among files no show can play and a
@@ -36,15 +49,7 @@ TEST_F(FolderShowEndToEnd, AFolderPlaysEveryPictureOnceBeforeARepeat) {
   ASSERT_NO_FATAL_FAILURE(Start(KINORA_EXE, {0, 0}, 0, false,
                                 {"--folder", Photos.string(), "--order", "random", "--interval", "1", "--transitions",
                                  "1", "--background", "#203040"}));
-  // The pictures in the order they reach the centre, each counted once
-  // however long it stays.
-  std::vector<uint32_t> Seen;
-  const int64_t Deadline = MonotonicMs() + 30000;
-  while (Seen.size() < 6 && MonotonicMs() < Deadline) {
-    const uint32_t C = PictureAt(X->PixelAt(kCx, kCy));
-    if (C != 0 && (Seen.empty() || Seen.back() != C)) Seen.push_back(C);
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
-  }
+  const std::vector<uint32_t> Seen = Watch(6);
   ASSERT_EQ(Seen.size(), 6u) << "the show stopped changing";
   for (size_t Round : {0u, 3u}) {
     std::vector<uint32_t> Three(Seen.begin() + static_cast<long>(Round), Seen.begin() + static_cast<long>(Round) + 3);
@@ -65,20 +70,8 @@ TEST_F(FolderShowEndToEnd, AShuffledShowGoesOnWhereTheLastRunStopped) {
   fs::rename(Scratch / JpegPicture("g.jpg", "0x20D020", 320, 240), Photos / "g.jpg");
   fs::rename(Scratch / JpegPicture("b.jpg", "0x2020D0", 320, 240), Photos / "b.jpg");
   ExtraEnv["XDG_STATE_HOME"] = (Scratch / "state").string();
-  const std::vector<std::string> Arguments = {"--folder", Photos.string(), "--order", "random", "--interval", "1",
-                                              "--transitions", "1"};
-  // The first Count pictures of a run, each once.
-  auto Watch = [&](size_t Count) {
-    std::vector<uint32_t> Seen;
-    const int64_t Deadline = MonotonicMs() + 20000;
-    while (Seen.size() < Count && MonotonicMs() < Deadline) {
-      const uint32_t C = PictureAt(X->PixelAt(kCx, kCy));
-      if (C != 0 && (Seen.empty() || Seen.back() != C)) Seen.push_back(C);
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return Seen;
-  };
-
+  const std::vector<std::string> Arguments = {"--folder", Photos.string(), "--order", "random", "--interval",
+                                              "1",        "--transitions", "1"};
   const TScreenPoint Pointer = X->Pointer();
   ASSERT_NO_FATAL_FAILURE(Start(KINORA_EXE, {0, 0}, 0, false, Arguments));
   const std::vector<uint32_t> First = Watch(2);
