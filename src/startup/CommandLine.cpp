@@ -21,21 +21,6 @@ std::string Lower(std::string_view Text) {
   return Result;
 }
 
-// Decimal, or hexadecimal after 0x as X11 daemons and xwininfo print window
-// ids. Zero is no window, so it is refused too.
-std::optional<uint64_t> ParseWindowId(std::string_view Text) {
-  int Base = 10;
-  if (Text.size() > 2 && Text[0] == '0' && (Text[1] == 'x' || Text[1] == 'X')) {
-    Text.remove_prefix(2);
-    Base = 16;
-  }
-  if (Text.empty() || Text[0] == '+' || Text[0] == '-') return std::nullopt;
-  uint64_t Value = 0;
-  const auto [End, Error] = std::from_chars(Text.data(), Text.data() + Text.size(), Value, Base);
-  if (Error != std::errc() || End != Text.data() + Text.size() || Value == 0) return std::nullopt;
-  return Value;
-}
-
 const TFolderOptionSpec* FindFolderOption(std::string_view Name) {
   for (const TFolderOptionSpec& Spec : FolderOptionSpecs())
     if (Spec.Name == Name) return &Spec;
@@ -277,6 +262,21 @@ void AppendSection(std::string& Text, const char* Heading, const std::vector<TUs
 }
 
 }  // namespace
+
+// Decimal, or hexadecimal after 0x as X11 daemons and xwininfo print window
+// ids. Zero is no window, so it is refused too.
+std::optional<uint64_t> ParseWindowId(std::string_view Text) {
+  int Base = 10;
+  if (Text.size() > 2 && Text[0] == '0' && (Text[1] == 'x' || Text[1] == 'X')) {
+    Text.remove_prefix(2);
+    Base = 16;
+  }
+  if (Text.empty() || Text[0] == '+' || Text[0] == '-') return std::nullopt;
+  uint64_t Value = 0;
+  const auto [End, Error] = std::from_chars(Text.data(), Text.data() + Text.size(), Value, Base);
+  if (Error != std::errc() || End != Text.data() + Text.size() || Value == 0) return std::nullopt;
+  return Value;
+}
 
 std::optional<TCommandLine> ParseCommandLine(const std::vector<std::string>& Args, TCommandLineError& Error) {
   return TParser(Args).Parse(Error);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -42,6 +43,11 @@ struct TCommandLineError {
 // Args without the program's name. Either the parsed line or the reason it
 // was refused.
 std::optional<TCommandLine> ParseCommandLine(const std::vector<std::string>& Args, TCommandLineError& Error);
+
+// A window id as X11 daemons and xwininfo write it (and as -window-id, /p and
+// XSCREENSAVER_WINDOW take it): decimal, or hexadecimal after 0x. Zero is no
+// window and is refused, like anything else that is not such a number.
+std::optional<uint64_t> ParseWindowId(std::string_view Text);
 
 // The usage text for --help (and, generated from it, the manual page).
 std::string UsageText();

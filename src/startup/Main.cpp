@@ -1,7 +1,6 @@
 // kinora: the screensaver program. The command line is read before anything
 // else, so that --help, --version and a refused line need no display.
 
-#include <cerrno>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -27,16 +26,6 @@ using kinora::TCommandLine;
 using kinora::TPlayerPlacement;
 using kinora::TRunRequest;
 
-// A window id as daemons hand it over: decimal or 0x hexadecimal.
-std::optional<uint64_t> WindowIdOf(const char* Text) {
-  if (Text == nullptr || *Text == '\0' || *Text == '-') return std::nullopt;
-  char* End = nullptr;
-  errno = 0;
-  const unsigned long long Id = std::strtoull(Text, &End, 0);
-  if (errno != 0 || *End != '\0' || Id == 0) return std::nullopt;
-  return Id;
-}
-
 // Where the show plays. Throws std::runtime_error for a daemon's window
 // variable that names no window.
 TPlayerPlacement PlacementOf(const TCommandLine& Line) {
@@ -48,7 +37,7 @@ TPlayerPlacement PlacementOf(const TCommandLine& Line) {
     case TRunRequest::HackRoot: {
       const char* Variable = std::getenv("XSCREENSAVER_WINDOW");
       if (Variable == nullptr || *Variable == '\0') return {TKind::RootWindow, 0};
-      if (const std::optional<uint64_t> Id = WindowIdOf(Variable)) return {TKind::HostWindow, *Id};
+      if (const std::optional<uint64_t> Id = kinora::ParseWindowId(Variable)) return {TKind::HostWindow, *Id};
       throw std::runtime_error(std::string("XSCREENSAVER_WINDOW is not a window id: ") + Variable);
     }
     default: return {};
