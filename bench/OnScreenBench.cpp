@@ -1,4 +1,4 @@
-// kinora-bench-onscreen [--styles N,N,...] [--delay MS] [--repeats N]
+// kinora-bench-onscreen [--styles N,N,...|all] [--delay MS] [--repeats N]
 //
 // Transitions through the real transition widget on the X display, full
 // screen: for each style, the time to compose a frame, the time to hand it
@@ -6,9 +6,11 @@
 // done with it (a round trip after the flush), the achieved time from one
 // frame to the next against Delay, and the time from the first frame to the
 // last against its nominal (frames - 1) x Delay. Prints whether the toolkit
-// could use shared memory (MIT-SHM) for its images; QT_XCB_NO_MITSHM=1 turns
-// that off for a comparison. scripts/bench-onscreen.sh runs it on virtual
-// servers of 1920x1080 and 3840x2160.
+// could use shared memory (MIT-SHM) for its images; QT_XCB_NO_MITSHM turns
+// that off for a comparison: the toolkit tests whether the variable is set at
+// all, so even an empty value turns it off. scripts/bench-onscreen.sh runs it
+// on virtual servers of 1920x1080 and 3840x2160.
+// --styles all times every style.
 
 #include <xcb/xcb.h>
 
@@ -17,6 +19,7 @@
 #include <QScreen>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -122,6 +125,10 @@ TFrameTimes RunStyle(TTransitionView& View, int Style, const TBitmap& Next) {
 
 std::vector<int> ParseStyles(const char* Text) {
   std::vector<int> Styles;
+  if (std::strcmp(Text, "all") == 0) {
+    for (int Style = 0; Style < 128; ++Style) Styles.push_back(Style);
+    return Styles;
+  }
   for (const char* P = Text; *P != '\0';) {
     char* End = nullptr;
     const long V = std::strtol(P, &End, 10);
@@ -147,7 +154,7 @@ int main(int argc, char** argv) {
     } else if (A == "--repeats" && I + 1 < argc) {
       Repeats = std::max(1, std::atoi(argv[++I]));
     } else {
-      std::fprintf(stderr, "usage: kinora-bench-onscreen [--styles N,N,...] [--delay MS] [--repeats N]\n");
+      std::fprintf(stderr, "usage: kinora-bench-onscreen [--styles N,N,...|all] [--delay MS] [--repeats N]\n");
       return 2;
     }
   }
@@ -166,10 +173,10 @@ int main(int argc, char** argv) {
   }
   const QRect Screen = QGuiApplication::primaryScreen()->geometry();
   const int32_t W = Screen.width(), H = Screen.height();
-  const char* NoShm = std::getenv("QT_XCB_NO_MITSHM");
   std::printf("screen %dx%d, delay %d ms, server MIT-SHM %s, toolkit told %s\n", W, H, Delay,
               ServerHasShm() ? "present" : "absent",
-              NoShm != nullptr && *NoShm != '\0' ? "not to use it (QT_XCB_NO_MITSHM)" : "to use it where it can");
+              std::getenv("QT_XCB_NO_MITSHM") != nullptr ? "not to use it (QT_XCB_NO_MITSHM is set)"
+                                                         : "to use it where it can");
 
   QWidget Window(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
   Window.setGeometry(Screen);
@@ -185,13 +192,19 @@ int main(int argc, char** argv) {
   View->SetPicture(Pictures[0]);
   View->Style = 0;
   View->Execute();
-  for (int I = 0; I < 20; ++I) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  // The first timed transition must not find this one still running: it
+  // would be ignored and its frames lost.
+  const Clock::time_point Settle = Clock::now() + std::chrono::seconds(30);
+  while (View->Busy() && Clock::now() < Settle) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  for (int I = 0; I < 10; ++I) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 
   std::printf("%5s %-9s %6s %8s %8s %8s %8s %8s %9s %9s %7s\n", "style", "family", "frames", "compose", "hand",
               "server", "interval", "worst", "duration", "nominal", "over");
   std::printf("%5s %-9s %6s %8s %8s %8s %8s %8s %9s %9s %7s\n", "", "", "", "med ms", "med ms", "med ms", "med ms",
               "ms", "ms", "ms", "%");
   int Flip = 1;
+  int Timed = 0, Within = 0, WorstStyle = -1;
+  double WorstOver = 0;
   for (const int Style : Styles) {
     for (int R = 0; R < Repeats; ++R) {
       const TFrameTimes T = RunStyle(*View, Style, Pictures[Flip]);
@@ -204,7 +217,16 @@ int main(int argc, char** argv) {
                   T.Done.size(), Median(T.Compose), Median(T.Handed), Median(T.OnServer), Median(Intervals),
                   Max(Intervals), Duration, Nominal, Nominal > 0 ? (Duration / Nominal - 1) * 100 : 0.0);
       std::fflush(stdout);
+      if (Nominal > 0) {
+        const double Over = (Duration / Nominal - 1) * 100;
+        ++Timed;
+        if (std::abs(Over) <= 5) ++Within;
+        if (WorstStyle < 0 || std::abs(Over) > std::abs(WorstOver)) WorstStyle = Style, WorstOver = Over;
+      }
     }
   }
+  if (Timed > 0)
+    std::printf("runs within 5 %% of the nominal duration: %d of %d; farthest: style %d at %+.1f %%\n", Within, Timed,
+                WorstStyle, WorstOver);
   return 0;
 }

@@ -22,7 +22,13 @@ for size in 1920x1080 3840x2160; do
   for shm in "" 1; do
     echo
     echo "== $size, ${shm:+no }shared memory"
-    QT_XCB_NO_MITSHM="$shm" "$bench" "$@"
+    # The toolkit turns shared memory off when the variable is set at all,
+    # even to nothing: unset it for the run that should use it.
+    if [[ -n $shm ]]; then
+      QT_XCB_NO_MITSHM=1 "$bench" "$@"
+    else
+      env -u QT_XCB_NO_MITSHM "$bench" "$@"
+    fi
   done
   xvfb_session_stop
 done
