@@ -1,6 +1,8 @@
 #include "Random.h"
 
+#include <cassert>
 #include <chrono>
+#include <cstring>
 
 namespace kinora {
 
@@ -12,30 +14,136 @@ uint32_t ClockSeed() {
   return static_cast<uint32_t>(U ^ (U >> 32));
 }
 
+// MT19937's constants: the state is N words, the twist of word i mixes
+// words i and i + 1 with word i + M.
+constexpr size_t kShift = 397;  // M
+constexpr uint32_t kMatrix = 0x9908b0dfu;
+constexpr uint32_t kUpper = 0x80000000u;
+constexpr uint32_t kLower = 0x7fffffffu;
+
+// Four words at a time: GCC and Clang lower this to SSE2 or NEON where the
+// target has them and to plain word operations elsewhere, with the same
+// results.
+typedef uint32_t TWords __attribute__((vector_size(16)));
+constexpr size_t kLanes = 4;
+
+TWords Load(const uint32_t* P) {
+  TWords V;
+  std::memcpy(&V, P, sizeof V);
+  return V;
+}
+void Store(uint32_t* P, TWords V) { std::memcpy(P, &V, sizeof V); }
+
+uint32_t TwistWord(uint32_t Word, uint32_t NextWord, uint32_t Far) {
+  const uint32_t Y = (Word & kUpper) | (NextWord & kLower);
+  return Far ^ (Y >> 1) ^ ((NextWord & 1) ? kMatrix : 0u);
+}
+
+TWords TwistWords(TWords Words, TWords NextWords, TWords Far) {
+  const TWords Y = (Words & kUpper) | (NextWords & kLower);
+  return Far ^ (Y >> 1) ^ (-(NextWords & 1) & kMatrix);
+}
+
+// Twists words [From, To) in place, word i taking its far word from
+// FarFrom + (i - From). Four words at a time read the word after them
+// before writing any of them, as the word-by-word recurrence does.
+void TwistRange(uint32_t* S, size_t From, size_t To, size_t FarFrom) {
+  const uint32_t* Far = S + FarFrom;
+  size_t I = 0;
+  const size_t Count = To - From;
+  for (; I + kLanes <= Count; I += kLanes)
+    Store(S + From + I, TwistWords(Load(S + From + I), Load(S + From + I + 1), Load(Far + I)));
+  for (; I < Count; ++I) S[From + I] = TwistWord(S[From + I], S[From + I + 1], Far[I]);
+}
+
 }  // namespace
 
-TRandom::TRandom() : FEngine(ClockSeed()) {}
+TRandom::TRandom() { Seed(ClockSeed()); }
 
-TRandom::TRandom(uint32_t Seed) : FEngine(Seed) {}
+TRandom::TRandom(uint32_t Seed) { this->Seed(Seed); }
 
-void TRandom::Seed(uint32_t Value) { FEngine.seed(Value); }
+void TRandom::Seed(uint32_t Value) {
+  FState[0] = Value;
+  for (uint32_t I = 1; I < kWords; ++I) FState[I] = 1812433253u * (FState[I - 1] ^ (FState[I - 1] >> 30)) + I;
+  FIndex = kWords;
+}
 
-// Uniform in 0..N-1 by multiplying a 32-bit draw into 64 bits and keeping the
-// high half; the rare draws that would favour some values are redrawn, so
+// The whole block at once, as MT19937 defines it: words below N - M take
+// their far word from the old state ahead, the rest from the new state
+// N - M words back (far enough behind for whole vectors), and the last word
+// wraps around to the new word 0.
+void TRandom::Refill() {
+  uint32_t* S = FState;
+  TwistRange(S, 0, kWords - kShift, kShift);
+  TwistRange(S, kWords - kShift, kWords - 1, 0);
+  S[kWords - 1] = TwistWord(S[kWords - 1], S[0], S[kShift - 1]);
+
+  for (size_t I = 0; I < kWords; I += kLanes) {
+    TWords Y = Load(S + I);
+    Y ^= Y >> 11;
+    Y ^= (Y << 7) & 0x9d2c5680u;
+    Y ^= (Y << 15) & 0xefc60000u;
+    Y ^= Y >> 18;
+    Store(FOutput + I, Y);
+  }
+  FIndex = 0;
+}
+
+// Multiply-high keeps the top half of Word * Range; the draws whose low half
+// falls below 2^32 mod Range would favour some values and are redrawn, so
 // the result is exactly uniform without a division on the common path.
-int32_t TRandom::Next(int32_t N) {
-  if (N <= 1) return 0;
-  const auto Range = static_cast<uint32_t>(N);
-  uint64_t M = uint64_t(static_cast<uint32_t>(FEngine())) * Range;
-  auto Low = static_cast<uint32_t>(M);
-  if (Low < Range) {
-    const uint32_t Threshold = (0u - Range) % Range;
-    while (Low < Threshold) {
-      M = uint64_t(static_cast<uint32_t>(FEngine())) * Range;
-      Low = static_cast<uint32_t>(M);
+int32_t TRandom::Redraw(uint32_t Range, uint64_t M) {
+  const uint32_t Threshold = (0u - Range) % Range;
+  while (static_cast<uint32_t>(M) < Threshold) M = uint64_t{NextWord()} * Range;
+  return static_cast<int32_t>(M >> 32);
+}
+
+// When the buffer holds a word for every range, all are mapped in one pass
+// that only notes whether any range draws nothing or any word might be
+// redrawn; in that rare case nothing is consumed and the plain calls run.
+void TRandom::NextBelow(std::span<const int32_t> Ranges, std::span<int32_t> Out) {
+  const size_t Count = Ranges.size();
+  if (Count <= kWords - FIndex) {
+    const uint32_t* Words = FOutput + FIndex;
+    bool Slow = false;
+    for (size_t I = 0; I < Count; ++I) {
+      const auto Range = static_cast<uint32_t>(Ranges[I]);
+      const uint64_t M = uint64_t{Words[I]} * Range;
+      Slow |= (Ranges[I] <= 1) | (static_cast<uint32_t>(M) < Range);
+      Out[I] = static_cast<int32_t>(M >> 32);
+    }
+    if (!Slow) {
+      FIndex += Count;
+      return;
     }
   }
-  return static_cast<int32_t>(M >> 32);
+  for (size_t I = 0; I < Count; ++I) Out[I] = Next(Ranges[I]);
+}
+
+// As NextBelow, but the values are never stored: Next(N) <= K is the
+// product's high half at most K. The bits are gathered from the last range
+// down so that each takes a shift by one, not by its index.
+uint64_t TRandom::NextAtMost(std::span<const int32_t> Ranges, std::span<const int32_t> Most) {
+  const size_t Count = Ranges.size();
+  assert(Count <= 64 && Most.size() == Count);
+  if (Count <= kWords - FIndex) {
+    const uint32_t* Words = FOutput + FIndex;
+    uint64_t Bits = 0;
+    bool Slow = false;
+    for (size_t I = Count; I-- > 0;) {
+      const int32_t N = Ranges[I];
+      const uint64_t M = uint64_t{Words[I]} * static_cast<uint32_t>(N);
+      Slow |= (N <= 1) | (static_cast<uint32_t>(M) < static_cast<uint32_t>(N));
+      Bits = Bits << 1 | uint64_t{static_cast<int64_t>(M >> 32) <= Most[I]};
+    }
+    if (!Slow) {
+      FIndex += Count;
+      return Bits;
+    }
+  }
+  uint64_t Bits = 0;
+  for (size_t I = 0; I < Count; ++I) Bits |= uint64_t{Next(Ranges[I]) <= Most[I]} << I;
+  return Bits;
 }
 
 TRandom& GlobalRandom() {

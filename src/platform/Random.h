@@ -3,10 +3,17 @@
 // unless someone (a test, a tool) seeds it. Not synchronised: each generator
 // belongs to one thread (the program's to the main thread); the random
 // transition styles draw thousands of numbers a frame, so a draw must cost
-// no more than the engine step.
+// no more than a load, a multiply and a compare.
+//
+// The raw words are exactly those of std::mt19937 for the same seed, and
+// Next(N) maps them as it always has (multiply-high with rare redraws), so
+// a seed replays the same pictures. The engine is our own only so that the
+// 624-word block is twisted and tempered at once (in 4-word vectors) into a
+// buffer that Next reads inline.
 
+#include <cstddef>
 #include <cstdint>
-#include <random>
+#include <span>
 
 namespace kinora {
 
@@ -15,12 +22,46 @@ class TRandom {
   TRandom();  // seeded from the clock
   explicit TRandom(uint32_t Seed);
 
+  // Starts over as std::mt19937(Value) does.
   void Seed(uint32_t Value);
-  // Uniform in 0..N-1; 0 when N <= 1.
-  int32_t Next(int32_t N);
+
+  // Uniform in 0..N-1; 0 when N <= 1, drawing nothing then.
+  int32_t Next(int32_t N) {
+    if (N <= 1) return 0;
+    const auto Range = static_cast<uint32_t>(N);
+    const uint64_t M = uint64_t{NextWord()} * Range;
+    // Only a low half below Range can be one of the draws that would favour
+    // some values (one in 2^32 / N); they go the slow way.
+    if (static_cast<uint32_t>(M) < Range) [[unlikely]]
+      return Redraw(Range, M);
+    return static_cast<int32_t>(M >> 32);
+  }
+
+  // Out[I] = Next(Ranges[I]) for each I in order, drawing exactly the words
+  // those calls would draw: the bulk form for styles that draw a whole row
+  // of numbers at once. Ranges and Out have the same size.
+  void NextBelow(std::span<const int32_t> Ranges, std::span<int32_t> Out);
+
+  // Bit I of the result set when Next(Ranges[I]) <= Most[I], for up to 64
+  // ranges, drawing exactly the words those calls would draw in that order:
+  // the bulk form of "one chance in N" choices.
+  uint64_t NextAtMost(std::span<const int32_t> Ranges, std::span<const int32_t> Most);
+
+  // The next raw 32-bit word, as std::mt19937's operator() gives it.
+  uint32_t NextWord() {
+    if (FIndex == kWords) Refill();
+    return FOutput[FIndex++];
+  }
 
  private:
-  std::mt19937 FEngine;
+  static constexpr size_t kWords = 624;
+
+  void Refill();
+  int32_t Redraw(uint32_t Range, uint64_t M);
+
+  alignas(64) uint32_t FState[kWords];   // the engine's state after the last twist
+  alignas(64) uint32_t FOutput[kWords];  // that state tempered: the words to hand out
+  size_t FIndex = kWords;                // next word of FOutput; kWords: twist first
 };
 
 // The program's generator.

@@ -17,6 +17,11 @@ class TBitRow {
 
   void Set(size_t I) { FWords[I / 64] |= uint64_t{1} << (I % 64); }
   void Clear(size_t I) { FWords[I / 64] &= ~(uint64_t{1} << (I % 64)); }
+  // Set or Clear without a branch on Value.
+  void Assign(size_t I, bool Value) {
+    uint64_t& Word = FWords[I / 64];
+    Word = (Word & ~(uint64_t{1} << (I % 64))) | (uint64_t{Value} << (I % 64));
+  }
   bool Any() const {
     for (uint64_t W : FWords)
       if (W) return true;
@@ -52,6 +57,31 @@ class TBitRow {
     }
     if (InRun) Emit(Start, To);
   }
+
+  // The same runs as edges: Put(I, Position) for the I-th edge, a run's
+  // first bit at even I and the bit past its end at odd I, in order;
+  // returns how many there were. Lets a caller write runs straight into its
+  // own layout, without a call per run.
+  template <class TPut>
+  size_t RunEdges(size_t From, size_t To, TPut&& Put) const {
+    To = std::min(To, FWords.size() * 64);
+    if (From >= To) return 0;
+    size_t Count = 0;
+    uint64_t Carry = 0;
+    const size_t Last = (To - 1) / 64;
+    for (size_t W = From / 64; W <= Last; ++W) {
+      uint64_t Bits = FWords[W];
+      if (W == From / 64) Bits &= ~uint64_t{0} << (From % 64);
+      if (W == Last && To % 64 != 0) Bits &= ~(~uint64_t{0} << (To % 64));
+      uint64_t Edges = Bits ^ (Bits << 1 | Carry);
+      Carry = Bits >> 63;
+      for (; Edges != 0; Edges &= Edges - 1) Put(Count++, W * 64 + static_cast<size_t>(std::countr_zero(Edges)));
+    }
+    // A run reaching To ends without an edge when To ends a word.
+    if (Count % 2 != 0) Put(Count++, To);
+    return Count;
+  }
+
   template <class TEmit>
   void ForEachRun(TEmit&& Emit) const {
     ForEachRun(0, FWords.size() * 64, Emit);

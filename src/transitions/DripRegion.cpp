@@ -26,6 +26,10 @@ struct TDripGrid {
   int64_t Pitch = 1;  // f / 2: distance between band starts
   int32_t Count = 0;  // n: block positions ahead of the edge
   int32_t Near = 0;   // t: positions up to here are twice as likely
+  // One band's draws in their order, block n down to block 2: the range
+  // random(i) and the largest value that chooses the block.
+  int32_t Ranges[64];
+  int32_t Most[64];
 
   TDripGrid(int64_t Reach, int64_t Extent) {
     const int64_t Zone = Reach < Extent ? Extent / 10 : 0;
@@ -35,17 +39,27 @@ struct TDripGrid {
     Count = static_cast<int32_t>(Zone / Block);
     Near = static_cast<int32_t>(((3 * Zone) / Block) / 4);
     assert(Count < 64);
+    for (int32_t I = Count; I >= 2; --I) {
+      Ranges[Count - I] = I;
+      Most[Count - I] = I <= Near ? 1 : 0;
+    }
   }
 
-  // Bit 0 (the edge piece) and, for i = n down to 1, bit i when random(i)
-  // chooses block i: r <= 1 near the edge, r = 0 farther out.
+  // For i = n down to 1, random(i) chooses block i when r <= 1 near the
+  // edge, r = 0 farther out. Random(1) is 0 without a draw, so block 1 is
+  // always chosen and only blocks n..2 draw: bit j of the result is block
+  // n - j.
+  uint64_t DrawChoices(TRandom& Random) const {
+    const auto Draws = static_cast<size_t>(std::max(Count - 1, 0));
+    return Random.NextAtMost({Ranges, Draws}, {Most, Draws});
+  }
+
+  // The cells of one band: bit 0 the edge piece, bit i block i.
   TMask DrawBand(TRandom& Random) const {
-    TMask Mask = 1;
-    for (int32_t I = Count; I >= 1; --I) {
-      // r <= 1 or r <= 0, without a branch on the random value.
-      const int32_t R = Random.Next(I);
-      Mask |= TMask{R <= (I <= Near ? 1 : 0)} << I;
-    }
+    if (Count < 1) return 1;
+    TMask Mask = 0b11;
+    for (uint64_t Choices = DrawChoices(Random); Choices != 0; Choices &= Choices - 1)
+      Mask |= TMask{1} << (Count - std::countr_zero(Choices));
     return Mask;
   }
 
@@ -73,16 +87,12 @@ template <class TEmit>
 void ForEachCellRun(const TDripGrid& Grid, TMask Mask, bool FromEnd, int64_t Reach, int64_t Extent, TEmit&& Emit) {
   int32_t Runs[2 * 64];
   int RunCount = 0;
-  for (int32_t I = 0; I <= Grid.Count;) {
-    if (!(Mask >> I & 1)) {
-      ++I;
-      continue;
-    }
-    int32_t J = I;
-    while (J + 1 <= Grid.Count && (Mask >> (J + 1) & 1)) ++J;
-    Runs[RunCount++] = I;
-    Runs[RunCount++] = J;
-    I = J + 1;
+  while (Mask != 0) {
+    const int First = std::countr_zero(Mask);
+    const int End = First + std::countr_one(Mask >> First);
+    Runs[RunCount++] = First;
+    Runs[RunCount++] = End - 1;
+    Mask = End >= 64 ? 0 : Mask & ~TMask{0} << End;
   }
   // From the far end, higher cells lie farther left: walk the runs backward.
   for (int K = 0; K < RunCount; K += 2) {
@@ -93,33 +103,43 @@ void ForEachCellRun(const TDripGrid& Grid, TMask Mask, bool FromEnd, int64_t Rea
   }
 }
 
+// Band k covers rows [k Pitch, k Pitch + Block); the rows between two
+// consecutive band edges (a band starting or ending) are covered by the same
+// bands, and rows with the same union of masks make one region band.
 void DripRows(int64_t A, int32_t W, int32_t H, int Kind, TRandom& Random, TRegion& Out) {
   const TDripGrid Grid(A, W);
-  std::vector<TMask> Bands;
-  Bands.reserve(static_cast<size_t>(H / Grid.Pitch + 1));
-  for (int64_t Y = 0; Y < H; Y += Grid.Pitch) Bands.push_back(Grid.DrawBand(Random));
+  const auto BandCount = static_cast<int64_t>((H + Grid.Pitch - 1) / Grid.Pitch);
+  std::vector<TMask> Bands(static_cast<size_t>(BandCount));
+  for (TMask& Band : Bands) Band = Grid.DrawBand(Random);
 
   const bool FromEnd = Kind == 1;
-  const auto RowMask = [&](int64_t Y) {
-    // Bands k with k * Pitch <= Y < k * Pitch + Block.
-    const int64_t Last = std::min<int64_t>(Y / Grid.Pitch, static_cast<int64_t>(Bands.size()) - 1);
-    TMask Mask = 0;
-    for (int64_t K = Last; K >= 0 && K * Grid.Pitch + Grid.Block > Y; --K) Mask |= Bands[static_cast<size_t>(K)];
-    return Mask;
-  };
   TRegionBuilder Builder(std::move(Out));
-  for (int64_t Y = 0; Y < H;) {
-    const TMask Mask = RowMask(Y);
-    int64_t Bottom = Y + 1;
-    while (Bottom < H && RowMask(Bottom) == Mask) ++Bottom;
-    Builder.BeginBand(static_cast<int32_t>(Y), static_cast<int32_t>(Bottom));
+  const auto AddBand = [&](int64_t Top, int64_t Bottom, TMask Mask) {
+    Builder.BeginBand(static_cast<int32_t>(Top), static_cast<int32_t>(Bottom));
     ForEachCellRun(Grid, Mask, FromEnd, A, W, [&](int64_t From, int64_t To) {
       From = std::max<int64_t>(From, 0);
       To = std::min<int64_t>(To, W);
       if (From < To) Builder.AddSpan(static_cast<int32_t>(From), static_cast<int32_t>(To));
     });
-    Y = Bottom;
+  };
+  int64_t Top = 0;  // of the rows with mask Open, not yet added
+  TMask Open = 0;
+  for (int64_t Y = 0; Y < H;) {
+    int64_t K = std::min(Y / Grid.Pitch, BandCount - 1);  // the last band to start at or above Y
+    int64_t Next = std::min<int64_t>(H, (Y / Grid.Pitch + 1) * Grid.Pitch);
+    TMask Mask = 0;
+    for (; K >= 0 && K * Grid.Pitch + Grid.Block > Y; --K) {
+      Mask |= Bands[static_cast<size_t>(K)];
+      Next = std::min(Next, K * Grid.Pitch + Grid.Block);
+    }
+    if (Mask != Open) {
+      if (Top < Y) AddBand(Top, Y, Open);
+      Top = Y;
+      Open = Mask;
+    }
+    Y = Next;
   }
+  AddBand(Top, H, Open);
   Out = Builder.Finish();
 }
 
@@ -133,8 +153,11 @@ void DripColumns(int64_t B, int32_t W, int32_t H, int Kind, TRandom& Random, TRe
   const size_t Count = static_cast<size_t>((W + Grid.Pitch - 1) / Grid.Pitch);
   std::vector<TBitRow> Cells(static_cast<size_t>(Grid.Count) + 1, TBitRow(Count));
   for (size_t Column = 0; Column < Count; ++Column) {
-    for (TMask Mask = Grid.DrawBand(Random); Mask != 0; Mask &= Mask - 1)
-      Cells[static_cast<size_t>(std::countr_zero(Mask))].Set(Column);
+    Cells[0].Set(Column);
+    if (Grid.Count < 1) continue;
+    Cells[1].Set(Column);
+    for (uint64_t Choices = Grid.DrawChoices(Random); Choices != 0; Choices &= Choices - 1)
+      Cells[static_cast<size_t>(Grid.Count - std::countr_zero(Choices))].Set(Column);
   }
 
   const bool FromEnd = Kind == 1;

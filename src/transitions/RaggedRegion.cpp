@@ -76,6 +76,7 @@ std::vector<TRowBand> DrawRowBands(int64_t A, int32_t W, int32_t H, int Kind, TR
 struct TColumnEvents {
   std::vector<uint32_t> RowStart;
   std::vector<uint32_t> Items;
+  std::vector<int32_t> Rows;  // the rows that have events, in order, and then H as the end
   size_t Columns = 0;
 };
 
@@ -108,6 +109,14 @@ TColumnEvents DrawColumnEvents(int64_t B, int32_t W, int32_t H, int Kind, TRando
     Events.Items[Fill[static_cast<size_t>(Rows[I].From)]++] = Column << 1 | 1;
     Events.Items[Fill[static_cast<size_t>(Rows[I].To)]++] = Column << 1;
   }
+  Events.Rows.resize(static_cast<size_t>(H) + 1);
+  size_t EventRows = 0;
+  for (int32_t Y = 0; Y < H; ++Y) {
+    Events.Rows[EventRows] = Y;
+    EventRows += Events.RowStart[static_cast<size_t>(Y)] != Events.RowStart[static_cast<size_t>(Y) + 1];
+  }
+  Events.Rows[EventRows] = H;
+  Events.Rows.resize(EventRows + 1);
   return Events;
 }
 
@@ -128,52 +137,76 @@ void RaggedRegion(int32_t A, int32_t B, int32_t W, int32_t H, int RowKind, int C
   }
   // Rows draw first, as the style names them.
   const std::vector<TRowBand> Rows = RowKind != 0 ? DrawRowBands(A, W, H, RowKind, Random) : std::vector<TRowBand>();
-  const TColumnEvents Columns =
-      ColumnKind != 0 ? DrawColumnEvents(B, W, H, ColumnKind, Random) : TColumnEvents{{}, {}, 0};
+  const TColumnEvents Columns = ColumnKind != 0 ? DrawColumnEvents(B, W, H, ColumnKind, Random) : TColumnEvents{};
   const int32_t Overlap = H % kBand;
   const int64_t ColumnWidth = kBand + W % kBand;
 
   TRegionBuilder Builder(std::move(Out));
   TBitRow Covered(Columns.Columns);
   std::vector<uint8_t> Depth(Columns.Columns, 0);  // a column's two intervals may overlap
-  int32_t NextEventRow = 0;                        // no events before this row
+  // One band's spans are gathered here and handed over at once. A band
+  // holds at most one run per two columns in each of its five gaps (plus
+  // the columns two gaps share) and four pieces.
+  std::vector<TSpan> Spans(Columns.Columns + 16);
+  const int32_t Reach = W % kBand;  // how far the last column of a run reaches into the next
+  size_t EventRow = 0;              // the first of Columns.Rows at or below Y
+  // The row pieces over rows [Y, PiecesEnd), in increasing From.
+  TInterval Pieces[4];
+  int Count = 0;
+  int32_t PiecesEnd = 0;
   for (int32_t Y = 0; Y < H;) {
     int32_t Next = H;
     if (ColumnKind != 0) {
-      for (uint32_t E = Columns.RowStart[static_cast<size_t>(Y)]; E < Columns.RowStart[static_cast<size_t>(Y) + 1];
-           ++E) {
-        const size_t Column = Columns.Items[E] >> 1;
-        if (Columns.Items[E] & 1) {
-          if (Depth[Column]++ == 0) Covered.Set(Column);
-        } else if (--Depth[Column] == 0) {
-          Covered.Clear(Column);
+      if (Columns.Rows[EventRow] == Y) {
+        for (uint32_t E = Columns.RowStart[static_cast<size_t>(Y)]; E < Columns.RowStart[static_cast<size_t>(Y) + 1];
+             ++E) {
+          const uint32_t Item = Columns.Items[E];
+          const size_t Column = Item >> 1;
+          const auto Now = static_cast<uint8_t>(Depth[Column] + 2 * (Item & 1) - 1);
+          Depth[Column] = Now;
+          Covered.Assign(Column, Now != 0);
         }
+        ++EventRow;
       }
-      NextEventRow = std::max(NextEventRow, Y + 1);
-      while (NextEventRow < H && Columns.RowStart[static_cast<size_t>(NextEventRow)] ==
-                                     Columns.RowStart[static_cast<size_t>(NextEventRow) + 1])
-        ++NextEventRow;
-      Next = std::min(Next, NextEventRow);
+      Next = Columns.Rows[EventRow];
     }
 
-    TInterval Pieces[4];
-    int Count = 0;
     if (RowKind != 0) {
-      const int32_t Band = Y / kBand, Offset = Y % kBand;
-      const bool Shared = Offset < Overlap;
-      Next = std::min(Next, Band * kBand + (Shared ? Overlap : kBand));
-      const auto Take = [&](const TRowBand& From) {
-        for (int I = 0; I < From.Count; ++I) Pieces[Count++] = From.Pieces[I];
-      };
-      if (Shared && Band > 0) Take(Rows[static_cast<size_t>(Band) - 1]);
-      Take(Rows[static_cast<size_t>(Band)]);
-      for (int I = 1; I < Count; ++I)  // at most four pieces
-        for (int J = I; J > 0 && Pieces[J].From < Pieces[J - 1].From; --J) std::swap(Pieces[J], Pieces[J - 1]);
+      if (Y == PiecesEnd) {
+        const int32_t Band = Y / kBand, Offset = Y % kBand;
+        const bool Shared = Offset < Overlap;
+        PiecesEnd = std::min(H, Band * kBand + (Shared ? Overlap : kBand));
+        Count = 0;
+        const auto Take = [&](const TRowBand& From) {
+          for (int I = 0; I < From.Count; ++I) Pieces[Count++] = From.Pieces[I];
+        };
+        if (Shared && Band > 0) Take(Rows[static_cast<size_t>(Band) - 1]);
+        Take(Rows[static_cast<size_t>(Band)]);
+        for (int I = 1; I < Count; ++I)  // at most four pieces
+          for (int J = I; J > 0 && Pieces[J].From < Pieces[J - 1].From; --J) std::swap(Pieces[J], Pieces[J - 1]);
+      }
+      Next = std::min(Next, PiecesEnd);
     }
 
     // In increasing x: the column runs in the gap before each row piece,
-    // then the piece. Columns wholly inside a piece are not looked at.
-    Builder.BeginBand(Y, Next);
+    // then the piece. Columns wholly inside a piece are not looked at. A
+    // span that starts inside the last one extends it, as the builder would;
+    // one that starts before it (a column reaching back over a short piece)
+    // leaves the band to the builder's sort.
+    size_t SpanCount = 0;
+    bool Sorted = true;
+    const auto Append = [&](int32_t Left, int32_t Right) {
+      if (Right <= Left) return;
+      if (SpanCount > 0) {
+        TSpan& Last = Spans[SpanCount - 1];
+        if (Left >= Last.Left && Left <= Last.Right) {
+          Last.Right = std::max(Last.Right, Right);
+          return;
+        }
+        Sorted = Sorted && Left > Last.Left;
+      }
+      Spans[SpanCount++] = {Left, Right};
+    };
     const auto AddRuns = [&](int64_t GapLeft, int64_t GapRight) {
       // Columns c with 5c < GapRight and 5c + width > GapLeft, that is
       // c >= floor((GapLeft - width) / 5) + 1 (a negative numerator only
@@ -181,20 +214,50 @@ void RaggedRegion(int32_t A, int32_t B, int32_t W, int32_t H, int RowKind, int C
       const int64_t FirstColumn = std::max<int64_t>(0, (GapLeft - ColumnWidth + kBand) / kBand);
       const int64_t EndColumn = (GapRight + kBand - 1) / kBand;
       if (FirstColumn >= EndColumn) return;
-      Covered.ForEachRun(
-          static_cast<size_t>(FirstColumn), static_cast<size_t>(EndColumn), [&](size_t First, size_t End) {
-            const int64_t Right = std::min<int64_t>(static_cast<int64_t>(End - 1) * kBand + ColumnWidth, W);
-            Builder.AddSpan(static_cast<int32_t>(First * kBand), static_cast<int32_t>(Right));
-          });
+      // Columns c to e - 1 span [5c, 5e + W mod 5): the edges are written
+      // straight into the spans after the last one, and then the first new
+      // span is merged as Append would.
+      TSpan* const Added = Spans.data() + SpanCount;
+      const size_t EdgeCount = Covered.RunEdges(static_cast<size_t>(FirstColumn), static_cast<size_t>(EndColumn),
+                                                [&](size_t I, size_t Column) {
+                                                  const auto X = static_cast<int32_t>(Column) * kBand;
+                                                  TSpan& Span = Added[I / 2];
+                                                  (I % 2 == 0 ? Span.Left : Span.Right) = I % 2 == 0 ? X : X + Reach;
+                                                });
+      if (EdgeCount == 0) return;
+      const size_t RunCount = EdgeCount / 2;
+      Added[RunCount - 1].Right = std::min(Added[RunCount - 1].Right, W);  // only the last column passes W
+      // Runs are a column apart or more, so a run starts past the end of
+      // the one before (5 > W mod 5): only the first may join a span before
+      // it, and no span before reaches past the first run's end (a column
+      // reaches at most 9 pixels, less than two columns, past GapLeft).
+      if (SpanCount > 0) {
+        TSpan& Last = Spans[SpanCount - 1];
+        if (Added[0].Left >= Last.Left && Added[0].Left <= Last.Right) {
+          Last.Right = std::max(Last.Right, Added[0].Right);
+          std::copy(Added + 1, Added + RunCount, Added);
+          SpanCount += RunCount - 1;
+          return;
+        }
+        Sorted = Sorted && Added[0].Left > Last.Left;
+      }
+      SpanCount += RunCount;
     };
     int64_t GapLeft = 0;
     for (int I = 0; I < Count; ++I) {
       if (Pieces[I].To <= GapLeft) continue;  // inside the piece before
       AddRuns(GapLeft, Pieces[I].From);
-      Builder.AddSpan(static_cast<int32_t>(Pieces[I].From), static_cast<int32_t>(Pieces[I].To));
+      Append(static_cast<int32_t>(Pieces[I].From), static_cast<int32_t>(Pieces[I].To));
       GapLeft = std::max(GapLeft, Pieces[I].To);
     }
     AddRuns(GapLeft, W);
+
+    Builder.BeginBand(Y, Next);
+    if (Sorted) {
+      Builder.AddSpans({Spans.data(), SpanCount});
+    } else {
+      for (size_t I = 0; I < SpanCount; ++I) Builder.AddSpan(Spans[I].Left, Spans[I].Right);
+    }
     Y = Next;
   }
   Out = Builder.Finish();
