@@ -1,7 +1,8 @@
 // Construction time of the region of every region style at full HD and 4K,
 // at progress 10, 30, 50, 70 and 90, with the size of the region built
 // (bands and spans). After the runs a table gives each style's slowest
-// progress at both sizes and the slowest style overall.
+// progress and its median over the progress values at both sizes, and the
+// slowest style overall.
 //
 // Each run is one BuildRegionStyle call into a region kept across the runs,
 // as the frame composition keeps one across the frames; random styles draw
@@ -12,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -55,6 +57,20 @@ void BM_RandomDraw(benchmark::State& State) {
 }
 BENCHMARK(BM_RandomDraw);
 
+// One band of the drip styles at full HD: twenty chances, random(i) <= 1 or
+// = 0 for i = 21 down to 2, in one bulk call; items are the draws.
+void BM_RandomChances(benchmark::State& State) {
+  int32_t Ranges[20], Most[20];
+  for (int32_t I = 0; I < 20; ++I) {
+    Ranges[I] = 21 - I;
+    Most[I] = Ranges[I] <= 16 ? 1 : 0;
+  }
+  TRandom Random(1);
+  for (auto _ : State) benchmark::DoNotOptimize(Random.NextAtMost(Ranges, Most));
+  State.SetItemsProcessed(static_cast<int64_t>(State.iterations()) * 20);
+}
+BENCHMARK(BM_RandomChances);
+
 std::string CaseName(const TCase& C) {
   const TSize S = kSizes[C.SizeIndex];
   return "RegionStyle/" + std::to_string(C.Style) + "/" + std::to_string(S.W) + "x" + std::to_string(S.H) + "/P" +
@@ -85,13 +101,21 @@ class TSummaryReporter : public benchmark::ConsoleReporter {
   void Finalize() override {
     ConsoleReporter::Finalize();
     std::map<std::pair<int, int>, TWorst> Worst;  // by style and size
+    std::map<std::pair<int, int>, std::vector<double>> Times;
     for (const auto& [Name, T] : FFastest) {
       const TCase& C = FCases.at(Name);
       TWorst& W = Worst[{C.Style, C.SizeIndex}];
       if (T.Microseconds > W.Microseconds) W = {T.Microseconds, C.P, T.Spans};
+      Times[{C.Style, C.SizeIndex}].push_back(T.Microseconds);
     }
-    std::printf("\nSlowest progress per style (CPU microseconds per construction, spans of that region)\n");
-    std::printf("style | %-26s | %-26s\n", "1920x1080: us  P  spans", "3840x2160: us  P  spans");
+    for (auto& [Key, List] : Times) {
+      std::sort(List.begin(), List.end());
+      Worst[Key].Median = List[List.size() / 2];
+    }
+    std::printf(
+        "\nSlowest progress per style (CPU microseconds per construction, spans of that region) and the median "
+        "over the progress values\n");
+    std::printf("style | %-36s | %-36s\n", "1920x1080: us  P  spans  median", "3840x2160: us  P  spans  median");
     TWorst Overall[2];
     int OverallStyle[2] = {0, 0};
     std::map<int, TWorst[2]> ByStyle;
@@ -99,7 +123,7 @@ class TSummaryReporter : public benchmark::ConsoleReporter {
     for (const auto& [Style, Row] : ByStyle) {
       std::printf("%5d |", Style);
       for (int S = 0; S < 2; ++S) {
-        std::printf(" %9.2f %3d %8.0f     |", Row[S].Microseconds, Row[S].P, Row[S].Spans);
+        std::printf(" %9.2f %3d %8.0f %9.2f     |", Row[S].Microseconds, Row[S].P, Row[S].Spans, Row[S].Median);
         if (Row[S].Microseconds > Overall[S].Microseconds) {
           Overall[S] = Row[S];
           OverallStyle[S] = Style;
@@ -121,6 +145,7 @@ class TSummaryReporter : public benchmark::ConsoleReporter {
     double Microseconds = -1;
     int32_t P = 0;
     double Spans = 0;
+    double Median = -1;  // over the progress values that ran
   };
   std::map<std::string, TCase> FCases;
   std::map<std::string, TTiming> FFastest;

@@ -58,28 +58,32 @@ class TBitRow {
     if (InRun) Emit(Start, To);
   }
 
-  // The same runs as edges: Put(I, Position) for the I-th edge, a run's
-  // first bit at even I and the bit past its end at odd I, in order;
-  // returns how many there were. Lets a caller write runs straight into its
-  // own layout, without a call per run.
-  template <class TPut>
-  size_t RunEdges(size_t From, size_t To, TPut&& Put) const {
+  // The same runs as their edges: Start(I, First) and End(I, End) for run
+  // I, starts and ends each in order; returns the number of runs. Each word's
+  // starts and ends are found apart (a start is a set bit whose lower
+  // neighbour is clear), so neither loop asks which kind of edge it is at,
+  // and a caller can write runs straight into its own layout.
+  template <class TStart, class TEnd>
+  size_t ForEachRunEdge(size_t From, size_t To, TStart&& Start, TEnd&& End) const {
     To = std::min(To, FWords.size() * 64);
     if (From >= To) return 0;
-    size_t Count = 0;
+    size_t Starts = 0, Ends = 0;
     uint64_t Carry = 0;
     const size_t Last = (To - 1) / 64;
     for (size_t W = From / 64; W <= Last; ++W) {
       uint64_t Bits = FWords[W];
       if (W == From / 64) Bits &= ~uint64_t{0} << (From % 64);
       if (W == Last && To % 64 != 0) Bits &= ~(~uint64_t{0} << (To % 64));
-      uint64_t Edges = Bits ^ (Bits << 1 | Carry);
+      const uint64_t Below = Bits << 1 | Carry;
       Carry = Bits >> 63;
-      for (; Edges != 0; Edges &= Edges - 1) Put(Count++, W * 64 + static_cast<size_t>(std::countr_zero(Edges)));
+      for (uint64_t Edges = Bits & ~Below; Edges != 0; Edges &= Edges - 1)
+        Start(Starts++, W * 64 + static_cast<size_t>(std::countr_zero(Edges)));
+      for (uint64_t Edges = ~Bits & Below; Edges != 0; Edges &= Edges - 1)
+        End(Ends++, W * 64 + static_cast<size_t>(std::countr_zero(Edges)));
     }
     // A run reaching To ends without an edge when To ends a word.
-    if (Count % 2 != 0) Put(Count++, To);
-    return Count;
+    if (Ends < Starts) End(Ends++, To);
+    return Starts;
   }
 
   template <class TEmit>

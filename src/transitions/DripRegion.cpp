@@ -146,22 +146,23 @@ void DripRows(int64_t A, int32_t W, int32_t H, int Kind, TRandom& Random, TRegio
 // Columns f wide start every f / 2 pixels; each cell of the grid along y
 // (edge piece or block) becomes one band, holding as bits the columns that
 // chose it. A run of such columns is one span, and since a column reaches
-// at least to the start of the one after next, runs one column apart merge
-// in the builder.
+// at least to the start of the one after next, runs one column apart merge.
+// Every column has the edge piece and block 1, so those two cells are one
+// span each and hold no bits.
 void DripColumns(int64_t B, int32_t W, int32_t H, int Kind, TRandom& Random, TRegion& Out) {
   const TDripGrid Grid(B, H);
   const size_t Count = static_cast<size_t>((W + Grid.Pitch - 1) / Grid.Pitch);
-  std::vector<TBitRow> Cells(static_cast<size_t>(Grid.Count) + 1, TBitRow(Count));
-  for (size_t Column = 0; Column < Count; ++Column) {
-    Cells[0].Set(Column);
-    if (Grid.Count < 1) continue;
-    Cells[1].Set(Column);
-    for (uint64_t Choices = Grid.DrawChoices(Random); Choices != 0; Choices &= Choices - 1)
-      Cells[static_cast<size_t>(Grid.Count - std::countr_zero(Choices))].Set(Column);
+  std::vector<TBitRow> Cells(static_cast<size_t>(Grid.Count) + 1, TBitRow(Grid.Count >= 2 ? Count : 0));
+  if (Grid.Count >= 2) {
+    for (size_t Column = 0; Column < Count; ++Column) {
+      for (uint64_t Choices = Grid.DrawChoices(Random); Choices != 0; Choices &= Choices - 1)
+        Cells[static_cast<size_t>(Grid.Count - std::countr_zero(Choices))].Set(Column);
+    }
   }
 
   const bool FromEnd = Kind == 1;
   TRegionBuilder Builder(std::move(Out));
+  std::vector<TSpan> Spans(Count / 2 + 1);  // runs are a column apart
   const auto AddCell = [&](int32_t Cell) {
     int64_t Top = 0, Bottom = 0;
     Grid.RunInterval(FromEnd, B, H, Cell, Cell, Top, Bottom);
@@ -169,10 +170,28 @@ void DripColumns(int64_t B, int32_t W, int32_t H, int Kind, TRandom& Random, TRe
     Bottom = std::min<int64_t>(Bottom, H);
     if (Top >= Bottom) return;
     Builder.BeginBand(static_cast<int32_t>(Top), static_cast<int32_t>(Bottom));
-    Cells[static_cast<size_t>(Cell)].ForEachRun([&](size_t First, size_t End) {
-      const int64_t Right = std::min<int64_t>(static_cast<int64_t>(End - 1) * Grid.Pitch + Grid.Block, W);
-      Builder.AddSpan(static_cast<int32_t>(static_cast<int64_t>(First) * Grid.Pitch), static_cast<int32_t>(Right));
-    });
+    const auto Right = [&](size_t End) {
+      return static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(End - 1) * Grid.Pitch + Grid.Block, W));
+    };
+    if (Cell <= 1) {
+      Builder.AddSpan(0, Right(Count));
+      return;
+    }
+    const auto Pitch = static_cast<int32_t>(Grid.Pitch);
+    const size_t Runs = Cells[static_cast<size_t>(Cell)].ForEachRunEdge(
+        0, Count, [&](size_t I, size_t First) { Spans[I].Left = static_cast<int32_t>(First) * Pitch; },
+        [&](size_t I, size_t End) { Spans[I].Right = Right(End); });
+    if (Runs == 0) return;
+    // Lefts and Rights both grow from run to run, so a run joins the span
+    // before it exactly when it starts by that span's end.
+    size_t Last = 0;
+    for (size_t I = 1; I < Runs; ++I) {
+      const bool Join = Spans[I].Left <= Spans[Last].Right;
+      Last += !Join;
+      Spans[Last].Left = Join ? Spans[Last].Left : Spans[I].Left;
+      Spans[Last].Right = Spans[I].Right;
+    }
+    Builder.AddSpans({Spans.data(), Last + 1});
   };
   // Cells from top to bottom: from the bottom edge the farthest block is
   // highest; from the top edge the edge piece is.

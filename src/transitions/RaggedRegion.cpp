@@ -218,14 +218,11 @@ void RaggedRegion(int32_t A, int32_t B, int32_t W, int32_t H, int RowKind, int C
       // straight into the spans after the last one, and then the first new
       // span is merged as Append would.
       TSpan* const Added = Spans.data() + SpanCount;
-      const size_t EdgeCount = Covered.RunEdges(static_cast<size_t>(FirstColumn), static_cast<size_t>(EndColumn),
-                                                [&](size_t I, size_t Column) {
-                                                  const auto X = static_cast<int32_t>(Column) * kBand;
-                                                  TSpan& Span = Added[I / 2];
-                                                  (I % 2 == 0 ? Span.Left : Span.Right) = I % 2 == 0 ? X : X + Reach;
-                                                });
-      if (EdgeCount == 0) return;
-      const size_t RunCount = EdgeCount / 2;
+      const size_t RunCount = Covered.ForEachRunEdge(
+          static_cast<size_t>(FirstColumn), static_cast<size_t>(EndColumn),
+          [&](size_t I, size_t Column) { Added[I].Left = static_cast<int32_t>(Column) * kBand; },
+          [&](size_t I, size_t Column) { Added[I].Right = static_cast<int32_t>(Column) * kBand + Reach; });
+      if (RunCount == 0) return;
       Added[RunCount - 1].Right = std::min(Added[RunCount - 1].Right, W);  // only the last column passes W
       // Runs are a column apart or more, so a run starts past the end of
       // the one before (5 > W mod 5): only the first may join a span before
