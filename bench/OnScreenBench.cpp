@@ -4,8 +4,10 @@
 // screen: for each style, the time to compose a frame, the time to hand it
 // to the X server (the toolkit's backing store flush) and to have the server
 // done with it (a round trip after the flush), the achieved time from one
-// frame to the next against Delay, and the time from the first frame to the
-// last against its nominal (frames - 1) x Delay. Prints whether the toolkit
+// frame to the next against Delay, and the time from the first timed frame
+// (the first step; the frame at the start value comes with the set-up) to
+// the last against its nominal (frames - 1) x Delay, 24 x 40 ms with the
+// default step and delay. Prints whether the toolkit
 // could use shared memory (MIT-SHM) for its images; QT_XCB_NO_MITSHM turns
 // that off for a comparison: the toolkit tests whether the variable is set at
 // all, so even an empty value turns it off. scripts/bench-onscreen.sh runs it
@@ -15,8 +17,13 @@
 #include <xcb/xcb.h>
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QScreen>
+#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -98,7 +105,7 @@ const char* FamilyName(int Style) {
 TFrameTimes RunStyle(TTransitionView& View, int Style, const TBitmap& Next) {
   TFrameTimes T;
   Clock::time_point FrameStart = Clock::now(), Composed = FrameStart;
-  bool Done = false;
+  bool Done = false, Preparing = false;
   View.OnBeforeNewFrame = [&](TCustomTransitionView&, TBitmap&, TBitmap&) { FrameStart = Clock::now(); };
   View.OnAfterNewFrame = [&](TCustomTransitionView&, TBitmap&, TBitmap&) { Composed = Clock::now(); };
   View.OnProgress = [&](TCustomTransitionView&) {
@@ -108,19 +115,56 @@ TFrameTimes RunStyle(TTransitionView& View, int Style, const TBitmap& Next) {
     T.Compose.push_back(Ms(Composed - FrameStart));
     T.Handed.push_back(Ms(Handed - Composed));
     T.OnServer.push_back(Ms(Server - Handed));
-    T.Done.push_back(Server);
+    // The frame at the start value is drawn while the transition is set up,
+    // and the first timed frame follows it at once: the timed frames are the
+    // steps after it, 25 of them (24 intervals) with the default step.
+    if (!Preparing) T.Done.push_back(Server);
   };
-  View.OnComplete = [&](TCustomTransitionView&) { Done = true; };
+  // The loop sleeps between events as the player's does: a loop polling for
+  // them would take a core from the worker thread and the X server.
+  QEventLoop Loop;
+  View.OnComplete = [&](TCustomTransitionView&) {
+    Done = true;
+    Loop.quit();
+  };
   View.Style = static_cast<uint8_t>(Style);
   View.SetPicture(Next);
+  Preparing = true;
   View.Execute();
-  const Clock::time_point Deadline = Clock::now() + std::chrono::seconds(30);
-  while (!Done && Clock::now() < Deadline) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+  Preparing = false;
+  QTimer::singleShot(std::chrono::seconds(30), &Loop, &QEventLoop::quit);
+  if (!Done) Loop.exec();
   View.OnBeforeNewFrame = nullptr;
   View.OnAfterNewFrame = nullptr;
   View.OnProgress = nullptr;
   View.OnComplete = nullptr;
   return T;
+}
+
+// A pixel in a corner of the window that notes what its paints land in:
+// the toolkit's backing store image. Its format decides how a frame is drawn
+// into it: the 32-bit formats take the frame's opaque pixels by row copies.
+class TStoreProbe : public QWidget {
+ public:
+  using QWidget::QWidget;
+  QImage::Format Format = QImage::Format_Invalid;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter Painter(this);
+    QPaintDevice* Device = Painter.paintEngine() != nullptr ? Painter.paintEngine()->paintDevice() : nullptr;
+    if (Device != nullptr && Device->devType() == QInternal::Image) Format = static_cast<QImage*>(Device)->format();
+    Painter.fillRect(rect(), Qt::black);
+  }
+};
+
+const char* FormatName(QImage::Format Format) {
+  switch (Format) {
+    case QImage::Format_RGB32: return "RGB32";
+    case QImage::Format_ARGB32_Premultiplied: return "ARGB32_Premultiplied";
+    case QImage::Format_Invalid: return "not seen";
+    default: return "another format";
+  }
 }
 
 std::vector<int> ParseStyles(const char* Text) {
@@ -186,6 +230,8 @@ int main(int argc, char** argv) {
   View->setGeometry(0, 0, W, H);
   View->Delay = static_cast<uint16_t>(Delay);
   View->Reserve(W, H);
+  auto* Probe = new TStoreProbe(&Window);
+  Probe->setGeometry(0, 0, 1, 1);
   Window.show();
   for (int I = 0; I < 20; ++I) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   const TBitmap Pictures[2] = {Picture(W, H, 1), Picture(W, H, 97)};
@@ -197,6 +243,7 @@ int main(int argc, char** argv) {
   const Clock::time_point Settle = Clock::now() + std::chrono::seconds(30);
   while (View->Busy() && Clock::now() < Settle) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
   for (int I = 0; I < 10; ++I) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  std::printf("toolkit's backing store: %s\n", FormatName(Probe->Format));
 
   std::printf("%5s %-9s %6s %8s %8s %8s %8s %8s %9s %9s %7s\n", "style", "family", "frames", "compose", "hand",
               "server", "interval", "worst", "duration", "nominal", "over");
