@@ -11,10 +11,17 @@
 // The screen is walked in tiles: a screen row reads the picture along a
 // slanted line, one cache line and often one page per pixel, so a tile keeps
 // the picture rows it reads in cache while its screen rows reuse them.
+//
+// The hardware cannot foresee those slanted reads, and a tile that waits for
+// them waits on memory most of its time. While a tile is drawn, the picture
+// lines of the next tile along the band are prefetched, a few picture rows
+// with each screen row so that the requests stay spread out (all at once
+// they queue behind each other and gain nothing).
 
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "Draw.h"
@@ -110,8 +117,10 @@ void RowRun(const TRotation& Rot, const TRotation::TRow& R, int32_t& First, int3
   Last = std::max(First, std::min(XLast, YLast));
 }
 
+// Square tiles: at any angle the picture area a tile reads stays compact,
+// and a taller tile reuses each prefetched line over more screen rows.
 constexpr int32_t kTileW = 64;  // screen pixels
-constexpr int32_t kTileH = 32;  // screen rows
+constexpr int32_t kTileH = 64;  // screen rows
 
 // The column products dx cos and dx sin of one tile column, interleaved so
 // that one vector holds both for a pixel: the x term is then an addition of
@@ -247,6 +256,108 @@ TRotateSegment RotateSegmentFor(TSimdLevel Level) {
   }
 }
 
+// Asks for the cache line at P into the second-level cache, where the
+// lines of the next tile wait without pushing the current one out of the
+// first. An asm statement, as the compiler may drop __builtin_prefetch in a
+// loop that does nothing else.
+inline void PrefetchLine(const char* P) {
+#if defined(__SSE2__) && defined(__x86_64__)
+  asm volatile("prefetcht1 %0" : : "m"(*P));
+#else
+  __builtin_prefetch(P, 0, 2);
+#endif
+}
+
+// The picture lines a screen tile reads, one span of cache lines per
+// picture row: the rows the rotated tile crosses, each from where it enters
+// the tile's parallelogram to where it leaves, a pixel wider on each side
+// for the rounding, clipped to the picture. Only a hint for prefetching: it
+// may name a few lines more than the tile reads, never outside the picture.
+class TTileLines {
+ public:
+  struct TSpan {
+    const char* First;  // the first and last byte of the row's span
+    const char* Last;
+  };
+
+  TTileLines(const TRotation& Rot, const TPixel* Pixels, size_t Stride)
+      : FRot(Rot),
+        FPixels(Pixels),
+        FStride(Stride),
+        // Picture columns per picture row along the tile's edges: its rows
+        // run along (cos, sin), its columns along (-sin, cos).
+        FSlope{Rot.Sin != 0 ? Rot.Cos / Rot.Sin : 0, Rot.Cos != 0 ? -Rot.Sin / Rot.Cos : 0} {}
+
+  // The lines of screen pixels [X0, X1) x [Y0, Y1).
+  void Find(int32_t X0, int32_t X1, int32_t Y0, int32_t Y1) {
+    FCount = 0;
+    if (X0 >= X1 || Y0 >= Y1) return;
+    // The tile's corners in the picture, in order around it, and its edges
+    // from each corner to the next.
+    const int32_t CornerX[4] = {X0, X1 - 1, X1 - 1, X0};
+    const int32_t CornerY[4] = {Y0, Y0, Y1 - 1, Y1 - 1};
+    double U[4], V[4];
+    for (int I = 0; I < 4; ++I) {
+      const double Dx = CornerX[I] - FRot.PX, Dy = CornerY[I] - FRot.PY;
+      U[I] = FRot.PX + (Dx * FRot.Cos - Dy * FRot.Sin);
+      V[I] = FRot.PY + (Dx * FRot.Sin + Dy * FRot.Cos);
+    }
+    struct TEdge {
+      double VLo, VHi;  // the picture rows it spans
+      double U, V, Slope;
+      bool Flat;  // along a picture row: it counts whole
+      double ULo, UHi;
+    } Edges[4];
+    double VMin = HUGE_VAL, VMax = -HUGE_VAL;
+    for (int I = 0; I < 4; ++I) {
+      const int J = (I + 1) % 4;
+      const double VLo = std::min(V[I], V[J]), VHi = std::max(V[I], V[J]);
+      Edges[I] = {VLo, VHi, U[I], V[I], FSlope[I % 2], VHi - VLo < 1e-9, std::min(U[I], U[J]), std::max(U[I], U[J])};
+      VMin = std::min(VMin, VLo);
+      VMax = std::max(VMax, VHi);
+    }
+    const double RowLo = std::max(0.0, std::floor(VMin - 1)), RowHi = std::min(FRot.H - 1.0, std::ceil(VMax + 1));
+    if (!(RowLo <= RowHi) || RowHi - RowLo >= kMaxRows) return;  // a pivot far away: no hint
+    for (int32_t Row = static_cast<int32_t>(RowLo); Row <= static_cast<int32_t>(RowHi); ++Row) {
+      double UMin = HUGE_VAL, UMax = -HUGE_VAL;
+      for (const TEdge& E : Edges) {
+        if (Row < E.VLo - 1 || Row > E.VHi + 1) continue;  // the edge does not reach this row
+        // Where the edge crosses the row, or its nearer end for the rows of
+        // the margin.
+        const double Cross = E.U + (std::clamp<double>(Row, E.VLo, E.VHi) - E.V) * E.Slope;
+        UMin = std::min(UMin, E.Flat ? E.ULo : Cross);
+        UMax = std::max(UMax, E.Flat ? E.UHi : Cross);
+      }
+      const double From = std::max(0.0, std::floor(UMin - 1)), To = std::min(FRot.W - 1.0, std::ceil(UMax + 1));
+      if (!(From <= To)) continue;
+      const TPixel* Line = FPixels + static_cast<size_t>(Row) * FStride;
+      FSpans[FCount++] = {reinterpret_cast<const char*>(Line + static_cast<size_t>(From)),
+                          reinterpret_cast<const char*>(Line + static_cast<size_t>(To))};
+    }
+  }
+
+  // The K-th of Parts equal shares of the spans.
+  void Prefetch(int32_t K, int32_t Parts) const {
+    constexpr uintptr_t kLine = 64;
+    for (int32_t I = FCount * K / Parts; I < FCount * (K + 1) / Parts; ++I) {
+      const uintptr_t Last = reinterpret_cast<uintptr_t>(FSpans[I].Last);
+      for (uintptr_t P = reinterpret_cast<uintptr_t>(FSpans[I].First) & ~(kLine - 1); P <= Last; P += kLine)
+        PrefetchLine(reinterpret_cast<const char*>(P));
+    }
+  }
+
+ private:
+  // A tile spans at most (kTileW + kTileH) sqrt 2 picture rows, plus the
+  // rounding margins.
+  static constexpr int32_t kMaxRows = 192;
+  const TRotation& FRot;
+  const TPixel* FPixels;
+  size_t FStride;
+  double FSlope[2];  // along the tile's rows and along its columns
+  TSpan FSpans[kMaxRows + 1];
+  int32_t FCount = 0;
+};
+
 // Screen rows [Y0, Y1) (whole tiles but the last) of the rotated copy; with
 // Under, the pixels the picture does not reach are copied from it.
 void RotateRows(const TRotation& Rot, TRotateSegment Segment, TBitmap& Screen, const TBitmap* Under,
@@ -260,6 +371,7 @@ void RotateRows(const TRotation& Rot, TRotateSegment Segment, TBitmap& Screen, c
                   static_cast<size_t>(To - From) * sizeof(TPixel));
   };
   TColumnTerms Columns;
+  TTileLines Next(Rot, Pixels, Stride);
   for (int32_t T0 = Y0; T0 < Y1; T0 += kTileH) {
     const int32_t Rows = std::max(0, std::min({T0 + kTileH, Y1, Rot.H}) - T0);
     TRotation::TRow Row[kTileH];
@@ -275,8 +387,13 @@ void RotateRows(const TRotation& Rot, TRotateSegment Segment, TBitmap& Screen, c
         BandLast = std::max(BandLast, Last[K]);
       }
     }
+    // The first tile's lines come in while the band's old pixels are put
+    // back.
+    Next.Find(BandFirst, std::min(BandFirst + kTileW, BandLast), T0, T0 + Rows);
+    if (!Under) Next.Prefetch(0, 1);
     if (Under) {
       for (int32_t K = 0; K < Rows; ++K) {
+        Next.Prefetch(K, Rows);
         Restore(T0 + K, 0, First[K] < Last[K] ? First[K] : ScreenW);
         if (First[K] < Last[K]) Restore(T0 + K, Last[K], ScreenW);
       }
@@ -286,7 +403,9 @@ void RotateRows(const TRotation& Rot, TRotateSegment Segment, TBitmap& Screen, c
     for (int32_t X0 = BandFirst; X0 < BandLast; X0 += kTileW) {
       const int32_t X1 = std::min(X0 + kTileW, BandLast);
       Columns.Fill(Rot, X0, X1 - X0);
+      Next.Find(X1, std::min(X1 + kTileW, BandLast), T0, T0 + Rows);
       for (int32_t K = 0; K < Rows; ++K) {
+        Next.Prefetch(K, Rows);
         const int32_t From = std::max(First[K], X0);
         const int32_t To = std::min(Last[K], X1);
         if (From < To)
