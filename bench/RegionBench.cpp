@@ -60,13 +60,10 @@ BENCHMARK(BM_RandomDraw);
 // One band of the drip styles at full HD: twenty chances, random(i) <= 1 or
 // = 0 for i = 21 down to 2, in one bulk call; items are the draws.
 void BM_RandomChances(benchmark::State& State) {
-  int32_t Ranges[20], Most[20];
-  for (int32_t I = 0; I < 20; ++I) {
-    Ranges[I] = 21 - I;
-    Most[I] = Ranges[I] <= 16 ? 1 : 0;
-  }
+  TRandom::TChance Chances[20];
+  for (int32_t I = 0; I < 20; ++I) Chances[I] = TRandom::TChance::Make(21 - I, 21 - I <= 16 ? 1 : 0);
   TRandom Random(1);
-  for (auto _ : State) benchmark::DoNotOptimize(Random.NextAtMost(Ranges, Most));
+  for (auto _ : State) benchmark::DoNotOptimize(Random.NextAtMost(Chances));
   State.SetItemsProcessed(static_cast<int64_t>(State.iterations()) * 20);
 }
 BENCHMARK(BM_RandomChances);

@@ -120,21 +120,37 @@ void TRandom::NextBelow(std::span<const int32_t> Ranges, std::span<int32_t> Out)
   for (size_t I = 0; I < Count; ++I) Out[I] = Next(Ranges[I]);
 }
 
-// As NextBelow, but the values are never stored: Next(N) <= K is the
-// product's high half at most K. The bits are gathered from the last range
-// down so that each takes a shift by one, not by its index.
-uint64_t TRandom::NextAtMost(std::span<const int32_t> Ranges, std::span<const int32_t> Most) {
-  const size_t Count = Ranges.size();
-  assert(Count <= 64 && Most.size() == Count);
+// Next(N) <= K is the product Word * N below (K + 1) 2^32, that is Word
+// below ceil((K + 1) 2^32 / N). A redraw needs the product's low half below
+// N; a Guard of all ones sends ranges that draw nothing the slow way too.
+TRandom::TChance TRandom::TChance::Make(int32_t Range, int32_t Most) {
+  TChance C;
+  C.Range = Range;
+  C.Most = Most;
+  if (Range <= 1) {
+    C.Guard = ~0u;
+    return C;
+  }
+  const auto N = static_cast<uint64_t>(Range);
+  C.Guard = static_cast<uint32_t>(Range) - 1;
+  C.Below = Most < 0 ? 0 : Most >= Range - 1 ? uint64_t{1} << 32 : (((uint64_t(Most) + 1) << 32) + N - 1) / N;
+  return C;
+}
+
+// As NextBelow, but the values are never stored: one compare per chance,
+// and the bits are gathered from the last chance down so that each takes a
+// shift by one, not by its index.
+uint64_t TRandom::NextAtMost(std::span<const TChance> Chances) {
+  const size_t Count = Chances.size();
+  assert(Count <= 64);
   if (Count <= kWords - FIndex) {
     const uint32_t* Words = FOutput + FIndex;
     uint64_t Bits = 0;
     bool Slow = false;
     for (size_t I = Count; I-- > 0;) {
-      const int32_t N = Ranges[I];
-      const uint64_t M = uint64_t{Words[I]} * static_cast<uint32_t>(N);
-      Slow |= (N <= 1) | (static_cast<uint32_t>(M) < static_cast<uint32_t>(N));
-      Bits = Bits << 1 | uint64_t{static_cast<int64_t>(M >> 32) <= Most[I]};
+      const TChance& C = Chances[I];
+      Slow |= Words[I] * static_cast<uint32_t>(C.Range) <= C.Guard;
+      Bits = Bits << 1 | uint64_t{Words[I] < C.Below};
     }
     if (!Slow) {
       FIndex += Count;
@@ -142,7 +158,7 @@ uint64_t TRandom::NextAtMost(std::span<const int32_t> Ranges, std::span<const in
     }
   }
   uint64_t Bits = 0;
-  for (size_t I = 0; I < Count; ++I) Bits |= uint64_t{Next(Ranges[I]) <= Most[I]} << I;
+  for (size_t I = 0; I < Count; ++I) Bits |= uint64_t{Next(Chances[I].Range) <= Chances[I].Most} << I;
   return Bits;
 }
 

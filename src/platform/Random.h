@@ -42,10 +42,20 @@ class TRandom {
   // of numbers at once. Ranges and Out have the same size.
   void NextBelow(std::span<const int32_t> Ranges, std::span<int32_t> Out);
 
-  // Bit I of the result set when Next(Ranges[I]) <= Most[I], for up to 64
-  // ranges, drawing exactly the words those calls would draw in that order:
-  // the bulk form of "one chance in N" choices.
-  uint64_t NextAtMost(std::span<const int32_t> Ranges, std::span<const int32_t> Most);
+  // "Next(Range) <= Most", worked out once so that a draw only compares the
+  // raw word with a bound: the words below Below choose. Ranges of 1 or
+  // less draw nothing and always choose when Most >= 0.
+  struct TChance {
+    int32_t Range = 0;
+    int32_t Most = 0;
+    uint32_t Guard = 0;  // a product's low half up to this may be redrawn
+    uint64_t Below = 0;
+    static TChance Make(int32_t Range, int32_t Most);
+  };
+  // Bit I of the result set when Next(Chances[I].Range) <= Chances[I].Most,
+  // for up to 64 chances, drawing exactly the words those calls would draw
+  // in that order: the bulk form of "one chance in N" choices.
+  uint64_t NextAtMost(std::span<const TChance> Chances);
 
   // The next raw 32-bit word, as std::mt19937's operator() gives it.
   uint32_t NextWord() {

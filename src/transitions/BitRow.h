@@ -17,6 +17,8 @@ class TBitRow {
 
   void Set(size_t I) { FWords[I / 64] |= uint64_t{1} << (I % 64); }
   void Clear(size_t I) { FWords[I / 64] &= ~(uint64_t{1} << (I % 64)); }
+  // Bits 64 Index up to 64 Index + 63 at once, bit i of Bits the first + i.
+  void AssignWord(size_t Index, uint64_t Bits) { FWords[Index] = Bits; }
   // Set or Clear without a branch on Value.
   void Assign(size_t I, bool Value) {
     uint64_t& Word = FWords[I / 64];

@@ -26,10 +26,9 @@ struct TDripGrid {
   int64_t Pitch = 1;  // f / 2: distance between band starts
   int32_t Count = 0;  // n: block positions ahead of the edge
   int32_t Near = 0;   // t: positions up to here are twice as likely
-  // One band's draws in their order, block n down to block 2: the range
-  // random(i) and the largest value that chooses the block.
-  int32_t Ranges[64];
-  int32_t Most[64];
+  // One band's draws in their order, block n down to block 2: random(i)
+  // chooses block i when at most 1 near the edge, 0 farther out.
+  TRandom::TChance Chances[64];
 
   TDripGrid(int64_t Reach, int64_t Extent) {
     const int64_t Zone = Reach < Extent ? Extent / 10 : 0;
@@ -39,10 +38,7 @@ struct TDripGrid {
     Count = static_cast<int32_t>(Zone / Block);
     Near = static_cast<int32_t>(((3 * Zone) / Block) / 4);
     assert(Count < 64);
-    for (int32_t I = Count; I >= 2; --I) {
-      Ranges[Count - I] = I;
-      Most[Count - I] = I <= Near ? 1 : 0;
-    }
+    for (int32_t I = Count; I >= 2; --I) Chances[Count - I] = TRandom::TChance::Make(I, I <= Near ? 1 : 0);
   }
 
   // For i = n down to 1, random(i) chooses block i when r <= 1 near the
@@ -51,7 +47,7 @@ struct TDripGrid {
   // n - j.
   uint64_t DrawChoices(TRandom& Random) const {
     const auto Draws = static_cast<size_t>(std::max(Count - 1, 0));
-    return Random.NextAtMost({Ranges, Draws}, {Most, Draws});
+    return Random.NextAtMost({Chances, Draws});
   }
 
   // The cells of one band: bit 0 the edge piece, bit i block i.
@@ -80,6 +76,20 @@ struct TDripGrid {
     }
   }
 };
+
+// Transposes a 64 x 64 bit matrix, row i being word i and column j bit j:
+// afterwards bit i of word j is what bit j of word i was. Swaps ever
+// smaller blocks, 32 x 32 down to single bits, with masks.
+void Transpose64(uint64_t* A) {
+  uint64_t Mask = 0x00000000ffffffffu;
+  for (int Size = 32; Size != 0; Size >>= 1, Mask ^= Mask << Size) {
+    for (int K = 0; K < 64; K = (K + Size + 1) & ~Size) {
+      const uint64_t T = ((A[K] >> Size) ^ A[K + Size]) & Mask;
+      A[K] ^= T << Size;
+      A[K + Size] ^= T;
+    }
+  }
+}
 
 // Calls Emit(From, To) for each run of set bits of Mask, in increasing
 // position along the axis.
@@ -153,11 +163,15 @@ void DripColumns(int64_t B, int32_t W, int32_t H, int Kind, TRandom& Random, TRe
   const TDripGrid Grid(B, H);
   const size_t Count = static_cast<size_t>((W + Grid.Pitch - 1) / Grid.Pitch);
   std::vector<TBitRow> Cells(static_cast<size_t>(Grid.Count) + 1, TBitRow(Grid.Count >= 2 ? Count : 0));
-  if (Grid.Count >= 2) {
-    for (size_t Column = 0; Column < Count; ++Column) {
-      for (uint64_t Choices = Grid.DrawChoices(Random); Choices != 0; Choices &= Choices - 1)
-        Cells[static_cast<size_t>(Grid.Count - std::countr_zero(Choices))].Set(Column);
-    }
+  // 64 columns' choices at a time, one word each, turned into one word per
+  // cell: bit j of column c's choices becomes bit c of cell n - j.
+  for (size_t First = 0; Grid.Count >= 2 && First < Count; First += 64) {
+    uint64_t Block[64] = {};
+    const size_t Columns = std::min<size_t>(64, Count - First);
+    for (size_t I = 0; I < Columns; ++I) Block[I] = Grid.DrawChoices(Random);
+    Transpose64(Block);
+    for (int32_t J = 0; J <= Grid.Count - 2; ++J)
+      Cells[static_cast<size_t>(Grid.Count - J)].AssignWord(First / 64, Block[J]);
   }
 
   const bool FromEnd = Kind == 1;

@@ -142,6 +142,9 @@ TEST(RandomTest, NextAtMostChoosesAsTheSameNextCallsWould) {
        {21, 20, 19, 18, 17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2},
        {0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
       {"limits outside the range", {5, 5, 5, 1000, 2}, {-1, 4, 5, 2147483647, -2147483647 - 1}},
+      {"limits at the edges of the range",
+       {5, 5, 2, 2, 1000003, 2147483647, 2147483647},
+       {3, 0, 0, 1, 500001, 2147483645, 1073741823}},
       {"empty ranges among them", {7, 1, 0, 7, -3}, {3, 0, 0, 6, 0}},
       {"mostly redrawn", {1431655766, (1 << 30) + 1}, {715827882, 0}},
   };
@@ -152,15 +155,14 @@ TEST(RandomTest, NextAtMostChoosesAsTheSameNextCallsWould) {
       size_t Chosen = 0, Drawn = 0;
       for (int Round = 0; Round < 4000; ++Round) {
         const size_t Length = static_cast<size_t>(Round % 65);
-        std::vector<int32_t> Ranges(Length), Most(Length);
+        std::vector<TRandom::TChance> Chances(Length);
         for (size_t I = 0; I < Length; ++I) {
           const size_t At = (I + static_cast<size_t>(Round)) % Case.Ranges.size();
-          Ranges[I] = Case.Ranges[At];
-          Most[I] = Case.Most[At];
+          Chances[I] = TRandom::TChance::Make(Case.Ranges[At], Case.Most[At]);
         }
-        const uint64_t Bits = Random.NextAtMost(Ranges, Most);
+        const uint64_t Bits = Random.NextAtMost(Chances);
         for (size_t I = 0; I < Length; ++I) {
-          const bool Expected = Reference.Next(Ranges[I]) <= Most[I];
+          const bool Expected = Reference.Next(Chances[I].Range) <= Chances[I].Most;
           ASSERT_EQ((Bits >> I & 1) != 0, Expected) << Case.Name << ", seed " << Seed << " round " << Round << " " << I;
           Chosen += Expected;
         }
@@ -175,6 +177,33 @@ TEST(RandomTest, NextAtMostChoosesAsTheSameNextCallsWould) {
       EXPECT_LT(Chosen, Drawn) << Case.Name;
     }
   }
+}
+
+// Random words almost never land on the bound itself, so the bound is
+// checked on its own: the word just below it chooses, the word at it does
+// not, under the multiply-high mapping.
+TEST(RandomTest, ChanceBoundIsTheFirstWordThatDoesNotChoose) {
+  struct TBoundCase {
+    int32_t Range;
+    int32_t Most;
+  };
+  const TBoundCase Cases[] = {{2, 0},          {3, 0},          {3, 1},
+                              {7, 1},          {21, 0},         {21, 1},
+                              {1000003, 5},    {1000003, 999},  {(1 << 30) + 1, 0},
+                              {1431655766, 1}, {2147483647, 0}, {2147483647, 2147483645}};
+  const auto High = [](uint64_t Word, int32_t Range) {
+    return static_cast<int64_t>((Word * static_cast<uint32_t>(Range)) >> 32);
+  };
+  for (const TBoundCase& Case : Cases) {
+    const TRandom::TChance Chance = TRandom::TChance::Make(Case.Range, Case.Most);
+    ASSERT_GT(Chance.Below, 0u) << Case.Range << " " << Case.Most;
+    ASSERT_LT(Chance.Below, uint64_t{1} << 32) << Case.Range << " " << Case.Most;
+    EXPECT_LE(High(Chance.Below - 1, Case.Range), Case.Most) << Case.Range << " " << Case.Most;
+    EXPECT_GT(High(Chance.Below, Case.Range), Case.Most) << Case.Range << " " << Case.Most;
+  }
+  // Limits at or past the range's ends choose always or never.
+  EXPECT_EQ(TRandom::TChance::Make(5, 4).Below, uint64_t{1} << 32);
+  EXPECT_EQ(TRandom::TChance::Make(5, -1).Below, 0u);
 }
 
 TEST(RandomTest, NextStaysInRange) {
