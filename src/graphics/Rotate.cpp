@@ -117,10 +117,12 @@ void RowRun(const TRotation& Rot, const TRotation::TRow& R, int32_t& First, int3
   Last = std::max(First, std::min(XLast, YLast));
 }
 
-// Square tiles: at any angle the picture area a tile reads stays compact,
-// and a taller tile reuses each prefetched line over more screen rows.
-constexpr int32_t kTileW = 64;  // screen pixels
-constexpr int32_t kTileH = 64;  // screen rows
+// Tiles as tall as they are half wide: at any angle the picture area a tile
+// reads stays compact, a tall tile reuses each prefetched line over many
+// screen rows, and a wide one shares the fixed work of a tile (the column
+// terms, finding the next tile's lines) among more pixels.
+constexpr int32_t kTileW = 128;  // screen pixels
+constexpr int32_t kTileH = 64;   // screen rows
 
 // The column products dx cos and dx sin of one tile column, interleaved so
 // that one vector holds both for a pixel: the x term is then an addition of
@@ -318,19 +320,34 @@ class TTileLines {
     }
     const double RowLo = std::max(0.0, std::floor(VMin - 1)), RowHi = std::min(FRot.H - 1.0, std::ceil(VMax + 1));
     if (!(RowLo <= RowHi) || RowHi - RowLo >= kMaxRows) return;  // a pivot far away: no hint
-    for (int32_t Row = static_cast<int32_t>(RowLo); Row <= static_cast<int32_t>(RowHi); ++Row) {
-      double UMin = HUGE_VAL, UMax = -HUGE_VAL;
-      for (const TEdge& E : Edges) {
-        if (Row < E.VLo - 1 || Row > E.VHi + 1) continue;  // the edge does not reach this row
-        // Where the edge crosses the row, or its nearer end for the rows of
-        // the margin.
-        const double Cross = E.U + (std::clamp<double>(Row, E.VLo, E.VHi) - E.V) * E.Slope;
-        UMin = std::min(UMin, E.Flat ? E.ULo : Cross);
-        UMax = std::max(UMax, E.Flat ? E.UHi : Cross);
+    const int32_t Rows = static_cast<int32_t>(RowHi - RowLo) + 1;
+    double UMin[kMaxRows], UMax[kMaxRows];
+    std::fill_n(UMin, Rows, HUGE_VAL);
+    std::fill_n(UMax, Rows, -HUGE_VAL);
+    // Each edge widens the rows it reaches, a row more at each end for the
+    // rounding; there it counts with its nearer end.
+    for (const TEdge& E : Edges) {
+      const int32_t First = static_cast<int32_t>(std::max(RowLo, std::ceil(E.VLo - 1)) - RowLo);
+      const int32_t Last = static_cast<int32_t>(std::min(RowHi, std::floor(E.VHi + 1)) - RowLo);
+      if (E.Flat) {
+        for (int32_t K = First; K <= Last; ++K) {
+          UMin[K] = std::min(UMin[K], E.ULo);
+          UMax[K] = std::max(UMax[K], E.UHi);
+        }
+        continue;
       }
-      const double From = std::max(0.0, std::floor(UMin - 1)), To = std::min(FRot.W - 1.0, std::ceil(UMax + 1));
+      for (int32_t K = First; K <= Last; ++K) {
+        const double Cross = E.U + (std::clamp(RowLo + K, E.VLo, E.VHi) - E.V) * E.Slope;
+        UMin[K] = std::min(UMin[K], Cross);
+        UMax[K] = std::max(UMax[K], Cross);
+      }
+    }
+    const TPixel* Line = FPixels + static_cast<size_t>(RowLo) * FStride;
+    for (int32_t K = 0; K < Rows; ++K, Line += FStride) {
+      // Clipped to the picture before the conversions, which then only
+      // truncate what the margins already cover.
+      const double From = std::max(0.0, UMin[K] - 1), To = std::min(FRot.W - 1.0, UMax[K] + 2);
       if (!(From <= To)) continue;
-      const TPixel* Line = FPixels + static_cast<size_t>(Row) * FStride;
       FSpans[FCount++] = {reinterpret_cast<const char*>(Line + static_cast<size_t>(From)),
                           reinterpret_cast<const char*>(Line + static_cast<size_t>(To))};
     }
@@ -347,7 +364,7 @@ class TTileLines {
   }
 
  private:
-  // A tile spans at most (kTileW + kTileH) sqrt 2 picture rows, plus the
+  // A tile spans at most sqrt(kTileW^2 + kTileH^2) picture rows, plus the
   // rounding margins.
   static constexpr int32_t kMaxRows = 192;
   const TRotation& FRot;
