@@ -22,6 +22,7 @@
 #include "package/Codepage.h"
 #include "package/FileFound.h"
 #include "package/SafeName.h"
+#include "platform/BitmapImage.h"
 #include "platform/Random.h"
 #include "platform/desktop/Timer.h"
 #include "platform/net/Downloader.h"
@@ -274,14 +275,7 @@ void TFormMain::PaintBackground() {
 
 void TFormMain::paintEvent(QPaintEvent*) {
   QPainter Painter(this);
-  if (FBackground == nullptr || FBackground->Empty()) {
-    Painter.fillRect(rect(), Qt::black);
-    return;
-  }
-  const TBitmap& B = *FBackground;
-  const QImage Image(reinterpret_cast<const uchar*>(B.Scanline(0)), B.Width(), B.Height(),
-                     static_cast<qsizetype>(B.Stride() * sizeof(TPixel)), QImage::Format_RGB32);
-  Painter.drawImage(0, 0, Image);
+  PaintWindowBackground(Painter, rect(), FBackground.get());
 }
 
 void TFormMain::resizeEvent(QResizeEvent* Event) {

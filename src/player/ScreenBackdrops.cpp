@@ -1,7 +1,6 @@
 #include "ScreenBackdrops.h"
 
 #include <QGuiApplication>
-#include <QImage>
 #include <QPainter>
 #include <QWidget>
 
@@ -9,6 +8,7 @@
 #include "graphics/Bitmap.h"
 #include "package/FileStream.h"
 #include "package/ScreenSaverFile.h"
+#include "platform/BitmapImage.h"
 
 namespace kinora {
 
@@ -36,14 +36,7 @@ class TBackdropWindow : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter Painter(this);
-    if (FBackground.Empty()) {
-      Painter.fillRect(rect(), Qt::black);
-      return;
-    }
-    const QImage Image(reinterpret_cast<const uchar*>(FBackground.Scanline(0)), FBackground.Width(),
-                       FBackground.Height(), static_cast<qsizetype>(FBackground.Stride() * sizeof(TPixel)),
-                       QImage::Format_RGB32);
-    Painter.drawImage(0, 0, Image);
+    PaintWindowBackground(Painter, rect(), &FBackground);
   }
 
  private:

@@ -9,6 +9,8 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/BitmapImage.h"
+
 namespace kinora {
 
 TTransitionView::TTransitionView(QWidget* Parent) : QWidget(Parent) {
@@ -34,8 +36,7 @@ void TTransitionView::paintEvent(QPaintEvent* Event) {
       Source = &Buffer();
     }
     if (!Source->Empty()) {
-      const QImage Image(reinterpret_cast<const uchar*>(Source->Scanline(0)), Source->Width(), Source->Height(),
-                         static_cast<qsizetype>(Source->Stride() * sizeof(TPixel)), QImage::Format_RGB32);
+      const QImage Image = BitmapImage(*Source);
       QPainter Painter(this);
       for (const QRect& Part : Event->region()) Painter.drawImage(Part, Image, Part);
     }
