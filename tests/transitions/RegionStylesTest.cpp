@@ -249,33 +249,69 @@ std::vector<std::pair<int, TReference>> PieceStyles() {
 TFrameGeometry Frame1024(int32_t P) { return TFrameGeometry::Make(1024, 768, P, 4); }
 
 // The column styles turn runs of bits into spans; runs across word edges
-// are where such code breaks.
+// and windows cut inside a word are where such code breaks. The row is
+// filled by every writer (single bits, branch-free assignment, whole words)
+// and read by both run walks, over the whole row and over random windows.
 TEST(RegionStylesTest, BitRowRunsMatchABitByBitScan) {
+  using TRuns = std::vector<std::pair<size_t, size_t>>;
   std::mt19937 Gen(9);
   for (size_t Size : {1, 2, 63, 64, 65, 127, 128, 129, 200}) {
     for (int Trial = 0; Trial < 50; ++Trial) {
       std::bernoulli_distribution Bit(Trial % 5 == 0 ? 0.95 : 0.4);
       std::vector<bool> Bits(Size);
       TBitRow Row(Size);
-      for (size_t I = 0; I < Size; ++I) {
-        Bits[I] = Bit(Gen);
-        Row.Set(I);
-        if (!Bits[I]) Row.Clear(I);
-      }
-      std::vector<std::pair<size_t, size_t>> Expected, Runs;
-      for (size_t I = 0; I < Size;) {
-        if (!Bits[I]) {
-          ++I;
-          continue;
+      for (size_t I = 0; I < Size; ++I) Bits[I] = Bit(Gen);
+      const int Writer = Trial % 3;
+      for (size_t W = 0; W * 64 < Size; ++W) {
+        uint64_t Word = 0;
+        for (size_t I = W * 64; I < std::min(Size, W * 64 + 64); ++I) {
+          Word |= uint64_t{Bits[I]} << (I % 64);
+          if (Writer == 0) {
+            Row.Set(I);
+            if (!Bits[I]) Row.Clear(I);
+          } else if (Writer == 1) {
+            Row.Assign(I, !Bits[I]);
+            Row.Assign(I, Bits[I]);
+          }
         }
-        size_t End = I;
-        while (End < Size && Bits[End]) ++End;
-        Expected.push_back({I, End});
-        I = End;
+        if (Writer == 2) Row.AssignWord(W, Word);
       }
+      const auto Scan = [&](size_t From, size_t To) {
+        TRuns Expected;
+        for (size_t I = From; I < To;) {
+          if (!Bits[I]) {
+            ++I;
+            continue;
+          }
+          size_t End = I;
+          while (End < To && Bits[End]) ++End;
+          Expected.push_back({I, End});
+          I = End;
+        }
+        return Expected;
+      };
+      const auto Edges = [&](size_t From, size_t To) {
+        TRuns Runs(Size + 1);
+        const size_t Count = Row.ForEachRunEdge(
+            From, To, [&](size_t I, size_t First) { Runs[I].first = First; },
+            [&](size_t I, size_t End) { Runs[I].second = End; });
+        Runs.resize(Count);
+        return Runs;
+      };
+      TRuns Runs;
       Row.ForEachRun([&](size_t First, size_t End) { Runs.push_back({First, End}); });
-      ASSERT_EQ(Runs, Expected) << "size " << Size << " trial " << Trial;
-      EXPECT_EQ(Row.Any(), !Expected.empty());
+      ASSERT_EQ(Runs, Scan(0, Size)) << "size " << Size << " trial " << Trial;
+      ASSERT_EQ(Edges(0, Size), Scan(0, Size)) << "size " << Size << " trial " << Trial;
+      EXPECT_EQ(Row.Any(), !Runs.empty());
+      for (int Window = 0; Window < 8; ++Window) {
+        size_t From = std::uniform_int_distribution<size_t>(0, Size)(Gen);
+        size_t To = std::uniform_int_distribution<size_t>(0, Size)(Gen);
+        if (From > To) std::swap(From, To);
+        TRuns Cut;
+        Row.ForEachRun(From, To, [&](size_t First, size_t End) { Cut.push_back({First, End}); });
+        ASSERT_EQ(Cut, Scan(From, To)) << "size " << Size << " window " << From << ".." << To;
+        ASSERT_EQ(Edges(From, To), Scan(From, To)) << "size " << Size << " window " << From << ".." << To;
+      }
     }
   }
 }
