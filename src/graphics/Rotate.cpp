@@ -93,28 +93,62 @@ int32_t FirstWhere(int32_t Lo, int32_t Hi, TPred Pred) {
   return Lo;
 }
 
+// As FirstWhere, searching outwards from Guess first: the runs of
+// neighbouring rows end at neighbouring pixels, so a few steps usually
+// find the answer where a bisection of the whole row takes a dozen.
+template <class TPred>
+int32_t FirstWhereNear(int32_t Lo, int32_t Hi, int32_t Guess, TPred Pred) {
+  if (Lo >= Hi) return Lo;
+  Guess = std::clamp(Guess, Lo, Hi - 1);
+  if (Pred(Guess)) {
+    // The answer is at most Guess: step down until Pred fails.
+    int32_t Top = Guess;
+    for (int32_t Step = 1;; Step *= 2) {
+      const int32_t Probe = Top - Step;
+      if (Probe < Lo) return FirstWhere(Lo, Top, Pred);
+      if (!Pred(Probe)) return FirstWhere(Probe + 1, Top, Pred);
+      Top = Probe;
+    }
+  }
+  // Pred fails at Guess: step up until it holds.
+  int32_t Bottom = Guess;
+  for (int32_t Step = 1; Bottom < Hi; Step *= 2) {
+    const int32_t Probe = Bottom + std::min(Step, Hi - Bottom);
+    if (Probe >= Hi) return FirstWhere(Bottom + 1, Hi, Pred);
+    if (Pred(Probe)) return FirstWhere(Bottom + 1, Probe, Pred);
+    Bottom = Probe;
+  }
+  return Hi;
+}
+
 // The run [First, Last) of x in [0, W) whose coordinate F(x) lies in
-// [0, Limit); F is nondecreasing when Rising, else nonincreasing.
+// [0, Limit); F is nondecreasing when Rising, else nonincreasing. The
+// search starts from the run of the row before.
 template <class TCoord>
 void MonotoneRun(int32_t W, double Limit, bool Rising, TCoord F, int32_t& First, int32_t& Last) {
   if (Rising) {
-    First = FirstWhere(0, W, [&](int32_t X) { return F(X) >= 0.0; });
-    Last = FirstWhere(First, W, [&](int32_t X) { return F(X) >= Limit; });
+    First = FirstWhereNear(0, W, First, [&](int32_t X) { return F(X) >= 0.0; });
+    Last = FirstWhereNear(First, W, Last, [&](int32_t X) { return F(X) >= Limit; });
   } else {
-    First = FirstWhere(0, W, [&](int32_t X) { return F(X) < Limit; });
-    Last = FirstWhere(First, W, [&](int32_t X) { return F(X) < 0.0; });
+    First = FirstWhereNear(0, W, First, [&](int32_t X) { return F(X) < Limit; });
+    Last = FirstWhereNear(First, W, Last, [&](int32_t X) { return F(X) < 0.0; });
   }
 }
 
+// Where the picture's columns and rows begin and end along a screen row;
+// each search starts from the row before's.
+struct TRowEnds {
+  int32_t XFirst = 0, XLast = 0, YFirst = 0, YLast = 0;
+};
+
 // The screen pixels of row R whose source lies inside the picture.
-void RowRun(const TRotation& Rot, const TRotation::TRow& R, int32_t& First, int32_t& Last) {
-  int32_t XFirst, XLast, YFirst, YLast;
+void RowRun(const TRotation& Rot, const TRotation::TRow& R, TRowEnds& Ends, int32_t& First, int32_t& Last) {
   MonotoneRun(
-      Rot.W, Rot.W, Rot.Cos >= 0, [&](int32_t X) { return Rot.SourceX(X - Rot.PX, R); }, XFirst, XLast);
+      Rot.W, Rot.W, Rot.Cos >= 0, [&](int32_t X) { return Rot.SourceX(X - Rot.PX, R); }, Ends.XFirst, Ends.XLast);
   MonotoneRun(
-      Rot.W, Rot.H, Rot.Sin >= 0, [&](int32_t X) { return Rot.SourceY(X - Rot.PX, R); }, YFirst, YLast);
-  First = std::max(XFirst, YFirst);
-  Last = std::max(First, std::min(XLast, YLast));
+      Rot.W, Rot.H, Rot.Sin >= 0, [&](int32_t X) { return Rot.SourceY(X - Rot.PX, R); }, Ends.YFirst, Ends.YLast);
+  First = std::max(Ends.XFirst, Ends.YFirst);
+  Last = std::max(First, std::min(Ends.XLast, Ends.YLast));
 }
 
 // Tiles as tall as they are half wide: at any angle the picture area a tile
@@ -389,6 +423,7 @@ void RotateRows(const TRotation& Rot, TRotateSegment Segment, TBitmap& Screen, c
   };
   TColumnTerms Columns;
   TTileLines Next(Rot, Pixels, Stride);
+  TRowEnds Ends;
   for (int32_t T0 = Y0; T0 < Y1; T0 += kTileH) {
     const int32_t Rows = std::max(0, std::min({T0 + kTileH, Y1, Rot.H}) - T0);
     TRotation::TRow Row[kTileH];
@@ -398,7 +433,7 @@ void RotateRows(const TRotation& Rot, TRotateSegment Segment, TBitmap& Screen, c
     int32_t BandLast = 0;
     for (int32_t K = 0; K < Rows; ++K) {
       Row[K] = Rot.Row(T0 + K);
-      RowRun(Rot, Row[K], First[K], Last[K]);
+      RowRun(Rot, Row[K], Ends, First[K], Last[K]);
       if (First[K] < Last[K]) {
         BandFirst = std::min(BandFirst, First[K]);
         BandLast = std::max(BandLast, Last[K]);
