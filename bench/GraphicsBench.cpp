@@ -9,6 +9,7 @@
 #include <numbers>
 
 #include "graphics/Draw.h"
+#include "graphics/RowBands.h"
 #include "graphics/SimdLevel.h"
 
 namespace {
@@ -146,6 +147,32 @@ void BM_RotateBitmapQuarterTurn(benchmark::State& State) {
   CountFrames(State, S);
 }
 BENCHMARK(BM_RotateBitmapQuarterTurn)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The turning transitions' frame: the picture turned about a corner just
+// outside the screen over the old screen, at the angles of progress 10 to
+// 90 (81 down to 9 degrees) in turn. The first argument is the size, the
+// second 1 for the rows shared with the row worker as the program runs it,
+// 0 for the caller alone (the work of a frame, whatever the other core does).
+void BM_RotateBitmapOverCorner(benchmark::State& State) {
+  const TFrameSize S = SizeOf(State);
+  const TBitmap Src = Picture(S);
+  const TBitmap Old = Screen(S);
+  TBitmap Dst = Screen(S);
+  SetRowChunksThreaded(State.range(1) != 0);
+  int Step = 0;
+  for (auto _ : State) {
+    RotateBitmapOver(Dst, Old, Src, -1, -1, std::numbers::pi / 2 * (0.9 - 0.2 * (Step++ % 5)));
+    benchmark::ClobberMemory();
+  }
+  SetRowChunksThreaded(true);
+  CountFrames(State, S);
+}
+BENCHMARK(BM_RotateBitmapOverCorner)
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 // A strip style's region: bands of equal height (5 rows at 1080p, 10 at
 // 2160p) with 32 spans each, about 7,000 spans covering half of the frame.
