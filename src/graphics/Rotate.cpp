@@ -151,10 +151,10 @@ void RowRun(const TRotation& Rot, const TRotation::TRow& R, TRowEnds& Ends, int3
   Last = std::max(First, std::min(Ends.XLast, Ends.YLast));
 }
 
-// Tiles as tall as they are half wide: at any angle the picture area a tile
-// reads stays compact, a tall tile reuses each prefetched line over many
-// screen rows, and a wide one shares the fixed work of a tile (the column
-// terms, finding the next tile's lines) among more pixels.
+// Tiles twice as wide as tall: at any angle the picture area a tile reads
+// stays compact, a tall tile reuses each prefetched line over many screen
+// rows, and a wide one shares the fixed work of a tile (the column terms,
+// finding the next tile's lines) among more pixels.
 constexpr int32_t kTileW = 128;  // screen pixels
 constexpr int32_t kTileH = 64;   // screen rows
 
