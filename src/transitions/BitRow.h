@@ -44,9 +44,7 @@ class TBitRow {
     size_t Start = 0;
     const size_t Last = (To - 1) / 64;
     for (size_t W = From / 64; W <= Last; ++W) {
-      uint64_t Bits = FWords[W];
-      if (W == From / 64) Bits &= ~uint64_t{0} << (From % 64);
-      if (W == Last && To % 64 != 0) Bits &= ~(~uint64_t{0} << (To % 64));
+      const uint64_t Bits = WindowWord(W, From, To);
       uint64_t Edges = Bits ^ (Bits << 1 | Carry);
       Carry = Bits >> 63;
       while (Edges != 0) {
@@ -73,9 +71,7 @@ class TBitRow {
     uint64_t Carry = 0;
     const size_t Last = (To - 1) / 64;
     for (size_t W = From / 64; W <= Last; ++W) {
-      uint64_t Bits = FWords[W];
-      if (W == From / 64) Bits &= ~uint64_t{0} << (From % 64);
-      if (W == Last && To % 64 != 0) Bits &= ~(~uint64_t{0} << (To % 64));
+      const uint64_t Bits = WindowWord(W, From, To);
       const uint64_t Below = Bits << 1 | Carry;
       Carry = Bits >> 63;
       for (uint64_t Edges = Bits & ~Below; Edges != 0; Edges &= Edges - 1)
@@ -94,6 +90,14 @@ class TBitRow {
   }
 
  private:
+  // Word W with the bits outside [From, To) cleared (To within the row).
+  uint64_t WindowWord(size_t W, size_t From, size_t To) const {
+    uint64_t Bits = FWords[W];
+    if (W == From / 64) Bits &= ~uint64_t{0} << (From % 64);
+    if (W == (To - 1) / 64 && To % 64 != 0) Bits &= ~(~uint64_t{0} << (To % 64));
+    return Bits;
+  }
+
   std::vector<uint64_t> FWords;
 };
 
