@@ -158,7 +158,7 @@ bool ApplyCaptions(std::string_view Value, TFolderShowOptions& Options, std::str
 
 using TApplyOption = bool (*)(std::string_view Value, TFolderShowOptions& Options, std::string& Error);
 struct TOptionRow {
-  TFolderOptionSpec Spec;
+  TFolderOptionEntry Entry;
   TApplyOption Apply;
 };
 constexpr std::array kOptions{
@@ -177,19 +177,19 @@ constexpr std::array kOptions{
     TOptionRow{{"--seed", true, "--seed N             seed of the shuffle, for a repeatable order"}, ApplySeed},
 };
 
-constexpr std::array<TFolderOptionSpec, kOptions.size()> kSpecs = [] {
-  std::array<TFolderOptionSpec, kOptions.size()> Specs{};
-  for (size_t Index = 0; Index < kOptions.size(); ++Index) Specs[Index] = kOptions[Index].Spec;
-  return Specs;
+constexpr std::array<TFolderOptionEntry, kOptions.size()> kEntries = [] {
+  std::array<TFolderOptionEntry, kOptions.size()> Entries{};
+  for (size_t Index = 0; Index < kOptions.size(); ++Index) Entries[Index] = kOptions[Index].Entry;
+  return Entries;
 }();
 
 }  // namespace
 
-std::span<const TFolderOptionSpec> FolderOptionSpecs() { return kSpecs; }
+std::span<const TFolderOptionEntry> FolderOptionEntries() { return kEntries; }
 
 bool ApplyFolderOption(std::string_view Name, std::string_view Value, TFolderShowOptions& Options, std::string& Error) {
   for (const TOptionRow& Row : kOptions)
-    if (Row.Spec.Name == Name) return Row.Apply(Value, Options, Error);
+    if (Row.Entry.Name == Name) return Row.Apply(Value, Options, Error);
   return Fail(Error, "unknown folder-show option \"" + std::string(Name) + "\"");
 }
 

@@ -38,14 +38,14 @@ struct TFolderShowOptions {
 
 // The folder-show options the command lines accept, each with whether a
 // value follows it as the next argument ("--interval 10").
-struct TFolderOptionSpec {
+struct TFolderOptionEntry {
   std::string_view Name;  // "--interval"
   bool TakesValue = false;
   std::string_view Help;  // the usage text's whole line: option, its value's name, what it does
 };
-std::span<const TFolderOptionSpec> FolderOptionSpecs();
+std::span<const TFolderOptionEntry> FolderOptionEntries();
 
-// Applies the option Name (one of FolderOptionSpecs) with its Value (empty
+// Applies the option Name (one of FolderOptionEntries) with its Value (empty
 // for a flag) to Options. False with a one-line Error for a name it does not
 // know or a value out of range.
 bool ApplyFolderOption(std::string_view Name, std::string_view Value, TFolderShowOptions& Options, std::string& Error);

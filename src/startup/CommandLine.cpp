@@ -21,9 +21,9 @@ std::string Lower(std::string_view Text) {
   return Result;
 }
 
-const TFolderOptionSpec* FindFolderOption(std::string_view Name) {
-  for (const TFolderOptionSpec& Spec : FolderOptionSpecs())
-    if (Spec.Name == Name) return &Spec;
+const TFolderOptionEntry* FindFolderOption(std::string_view Name) {
+  for (const TFolderOptionEntry& Entry : FolderOptionEntries())
+    if (Entry.Name == Name) return &Entry;
   return nullptr;
 }
 
@@ -170,26 +170,26 @@ class TParser {
         return true;
       }
       Target = TakeValue(Name, Inline);
-    } else if (const TFolderOptionSpec* Spec = FindFolderOption(Name)) {
-      TakeFolderOption(*Spec, Inline);
+    } else if (const TFolderOptionEntry* Entry = FindFolderOption(Name)) {
+      TakeFolderOption(*Entry, Inline);
     } else {
       return false;
     }
     return true;
   }
 
-  void TakeFolderOption(const TFolderOptionSpec& Spec, const std::optional<std::string>& Inline) {
-    const std::string Name(Spec.Name);
-    if (!Spec.TakesValue && Inline) {
+  void TakeFolderOption(const TFolderOptionEntry& Entry, const std::optional<std::string>& Inline) {
+    const std::string Name(Entry.Name);
+    if (!Entry.TakesValue && Inline) {
       FError = Name + " takes no value";
       return;
     }
-    const std::string Value = Spec.TakesValue ? TakeValue(Name, Inline) : std::string();
+    const std::string Value = Entry.TakesValue ? TakeValue(Name, Inline) : std::string();
     if (!FError.empty()) return;
     // Applied to a scratch copy only to refuse a bad value now, before any
     // window opens; the show applies the list again to its own options.
     std::string Why;
-    if (!ApplyFolderOption(Spec.Name, Value, FScratch, Why)) {
+    if (!ApplyFolderOption(Entry.Name, Value, FScratch, Why)) {
       if (Why.empty()) Why = "bad value '" + Value + "'";
       FError = Why.find(Name) == std::string::npos ? Name + ": " + Why : Why;
       return;
@@ -236,14 +236,14 @@ std::vector<TUsageLine> FolderLines() {
   std::vector<TUsageLine> Lines;
   // A help line names the option and its value itself ("--interval N   seconds
   // ..."); split where the description starts, to align it with the rest.
-  for (const TFolderOptionSpec& Spec : FolderOptionSpecs()) {
-    const std::string_view Help = Spec.Help;
+  for (const TFolderOptionEntry& Entry : FolderOptionEntries()) {
+    const std::string_view Help = Entry.Help;
     const size_t Gap = Help.find("  ");
     const size_t Text = Gap == std::string_view::npos ? Gap : Help.find_first_not_of(' ', Gap);
-    if (Help.starts_with(Spec.Name) && Text != std::string_view::npos)
+    if (Help.starts_with(Entry.Name) && Text != std::string_view::npos)
       Lines.push_back({std::string(Help.substr(0, Gap)), std::string(Help.substr(Text))});
     else
-      Lines.push_back({std::string(Spec.Name) + (Spec.TakesValue ? " VALUE" : ""), std::string(Help)});
+      Lines.push_back({std::string(Entry.Name) + (Entry.TakesValue ? " VALUE" : ""), std::string(Help)});
   }
   return Lines;
 }

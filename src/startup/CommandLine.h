@@ -29,7 +29,7 @@ struct TCommandLine {
   uint64_t WindowId = 0;    // Preview and HackWindow
   std::string PackageFile;  // --package FILE: play this package, not the one attached to the program
   std::string Folder;       // --folder DIR: a show made from the files of a folder
-  // The folder-show options as given (FolderOptionSpecs): name and value
+  // The folder-show options as given (FolderOptionEntries): name and value
   // (empty for a flag), in order, for ApplyFolderOption.
   std::vector<std::pair<std::string, std::string>> FolderOptions;
 };

@@ -30,18 +30,18 @@ using test::TScratchFolder;
 
 // --- options -------------------------------------------------------------------
 
-TEST(FolderOptions, EverySpecIsAcceptedWithOneHelpLine) {
-  ASSERT_FALSE(FolderOptionSpecs().empty());
+TEST(FolderOptions, EveryOptionIsAcceptedWithOneHelpLine) {
+  ASSERT_FALSE(FolderOptionEntries().empty());
   std::set<std::string_view> Names;
-  for (const TFolderOptionSpec& Spec : FolderOptionSpecs()) {
-    EXPECT_TRUE(Names.insert(Spec.Name).second) << Spec.Name;
-    EXPECT_TRUE(Spec.Help.starts_with(Spec.Name)) << Spec.Help;
-    EXPECT_EQ(Spec.Help.find('\n'), std::string_view::npos) << Spec.Help;
+  for (const TFolderOptionEntry& Entry : FolderOptionEntries()) {
+    EXPECT_TRUE(Names.insert(Entry.Name).second) << Entry.Name;
+    EXPECT_TRUE(Entry.Help.starts_with(Entry.Name)) << Entry.Help;
+    EXPECT_EQ(Entry.Help.find('\n'), std::string_view::npos) << Entry.Help;
     // A flag refuses a value; an option with a value refuses to go without one.
     TFolderShowOptions Options;
     std::string Error;
-    EXPECT_FALSE(ApplyFolderOption(Spec.Name, Spec.TakesValue ? "" : "x", Options, Error)) << Spec.Name;
-    EXPECT_FALSE(Error.empty()) << Spec.Name;
+    EXPECT_FALSE(ApplyFolderOption(Entry.Name, Entry.TakesValue ? "" : "x", Options, Error)) << Entry.Name;
+    EXPECT_FALSE(Error.empty()) << Entry.Name;
   }
   for (std::string_view Name :
        {"--interval", "--transitions", "--order", "--captions", "--placement", "--background", "--seed"})

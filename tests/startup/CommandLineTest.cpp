@@ -176,11 +176,11 @@ TEST(CommandLine, UsageNamesEveryOption) {
                              "--version", "--package FILE", "--folder DIR"})
     EXPECT_NE(Usage.find(Option), std::string::npos) << Option;
   // Each folder option on a line of its own, with the words of its help.
-  for (const TFolderOptionSpec& Spec : FolderOptionSpecs()) {
-    const size_t At = Usage.find("\n  " + std::string(Spec.Name) + " ");
-    ASSERT_NE(At, std::string::npos) << Spec.Name << "\n" << Usage;
+  for (const TFolderOptionEntry& Entry : FolderOptionEntries()) {
+    const size_t At = Usage.find("\n  " + std::string(Entry.Name) + " ");
+    ASSERT_NE(At, std::string::npos) << Entry.Name << "\n" << Usage;
     const std::string Line = Usage.substr(At + 1, Usage.find('\n', At + 1) - At - 1);
-    const std::string_view Help = Spec.Help;
+    const std::string_view Help = Entry.Help;
     const std::string_view Words = Help.substr(Help.rfind("  ") + 2);
     EXPECT_NE(Line.find(Words), std::string::npos) << Line << "\n" << Help;
   }

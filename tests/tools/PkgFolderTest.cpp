@@ -168,8 +168,8 @@ TEST(PkgFolderHelp, BuildHelpListsTheFolderOptions) {
   for (size_t N; (N = std::fread(Buffer, 1, sizeof Buffer, Pipe)) > 0;) Help.append(Buffer, N);
   EXPECT_EQ(::pclose(Pipe), 0);
   EXPECT_NE(Help.find("build --folder DIR"), std::string::npos) << Help;
-  for (const TFolderOptionSpec& Spec : FolderOptionSpecs())
-    EXPECT_NE(Help.find(Spec.Help), std::string::npos) << Spec.Name << "\n" << Help;
+  for (const TFolderOptionEntry& Entry : FolderOptionEntries())
+    EXPECT_NE(Help.find(Entry.Help), std::string::npos) << Entry.Name << "\n" << Help;
 }
 
 }  // namespace

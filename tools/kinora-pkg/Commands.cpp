@@ -204,7 +204,8 @@ std::string UniqueName(std::set<std::string>& Taken, const std::string& Name) {
 std::pair<std::set<std::string>, std::set<std::string>> FolderOptionNames() {
   std::set<std::string> WithValue, Flags;
 #ifdef KINORA_PKG_FOLDER_SHOW
-  for (const TFolderOptionSpec& Spec : FolderOptionSpecs()) (Spec.TakesValue ? WithValue : Flags).emplace(Spec.Name);
+  for (const TFolderOptionEntry& Entry : FolderOptionEntries())
+    (Entry.TakesValue ? WithValue : Flags).emplace(Entry.Name);
 #endif
   return {WithValue, Flags};
 }
@@ -283,7 +284,7 @@ void CommandInfo(const TArgs& Args, std::ostream& Out) {
 std::string FolderOptionsHelp() {
   std::string Help;
 #ifdef KINORA_PKG_FOLDER_SHOW
-  for (const TFolderOptionSpec& Spec : FolderOptionSpecs()) Help += "  " + std::string(Spec.Help) + "\n";
+  for (const TFolderOptionEntry& Entry : FolderOptionEntries()) Help += "  " + std::string(Entry.Help) + "\n";
 #endif
   return Help;
 }
