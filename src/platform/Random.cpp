@@ -98,28 +98,6 @@ int32_t TRandom::Redraw(uint32_t Range, uint64_t M) {
   return static_cast<int32_t>(M >> 32);
 }
 
-// When the buffer holds a word for every range, all are mapped in one pass
-// that only notes whether any range draws nothing or any word might be
-// redrawn; in that rare case nothing is consumed and the plain calls run.
-void TRandom::NextBelow(std::span<const int32_t> Ranges, std::span<int32_t> Out) {
-  const size_t Count = Ranges.size();
-  if (Count <= kWords - FIndex) {
-    const uint32_t* Words = FOutput + FIndex;
-    bool Slow = false;
-    for (size_t I = 0; I < Count; ++I) {
-      const auto Range = static_cast<uint32_t>(Ranges[I]);
-      const uint64_t M = uint64_t{Words[I]} * Range;
-      Slow |= (Ranges[I] <= 1) | (static_cast<uint32_t>(M) < Range);
-      Out[I] = static_cast<int32_t>(M >> 32);
-    }
-    if (!Slow) {
-      FIndex += Count;
-      return;
-    }
-  }
-  for (size_t I = 0; I < Count; ++I) Out[I] = Next(Ranges[I]);
-}
-
 // Next(N) <= K is the product Word * N below (K + 1) 2^32, that is Word
 // below ceil((K + 1) 2^32 / N). A redraw needs the product's low half below
 // N; a Guard of all ones sends ranges that draw nothing the slow way too.
@@ -137,9 +115,11 @@ TRandom::TChance TRandom::TChance::Make(int32_t Range, int32_t Most) {
   return C;
 }
 
-// As NextBelow, but the values are never stored: one compare per chance,
-// and the bits are gathered from the last chance down so that each takes a
-// shift by one, not by its index.
+// When the buffer holds a word for every chance, all are decided in one
+// pass that only notes whether any might be redrawn or draws nothing; in
+// that rare case nothing is consumed and the plain calls run. One compare
+// per chance, and the bits are gathered from the last chance down so that
+// each takes a shift by one, not by its index.
 uint64_t TRandom::NextAtMost(std::span<const TChance> Chances) {
   const size_t Count = Chances.size();
   assert(Count <= 64);

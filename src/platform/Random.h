@@ -37,11 +37,6 @@ class TRandom {
     return static_cast<int32_t>(M >> 32);
   }
 
-  // Out[I] = Next(Ranges[I]) for each I in order, drawing exactly the words
-  // those calls would draw: the bulk form for styles that draw a whole row
-  // of numbers at once. Ranges and Out have the same size.
-  void NextBelow(std::span<const int32_t> Ranges, std::span<int32_t> Out);
-
   // "Next(Range) <= Most", worked out once so that a draw only compares the
   // raw word with a bound: the words below Below choose. Ranges of 1 or
   // less draw nothing and always choose when Most >= 0.

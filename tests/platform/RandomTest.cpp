@@ -94,39 +94,6 @@ TEST(RandomTest, SeedStartsOverFromAnyPoint) {
   }
 }
 
-// Batches of every length up to 80 in turn, so they start and end at every
-// point of a block, some crossing its end and some holding ranges that draw
-// nothing or redraw often.
-TEST(RandomTest, NextBelowDrawsAsTheSameNextCallsWould) {
-  struct TBatchCase {
-    const char* Name;
-    std::vector<int32_t> Pattern;
-  };
-  const TBatchCase Cases[] = {
-      {"drip-like descending ranges", {21, 20, 19, 18, 17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1}},
-      {"mixed with empty ranges", {3, 1, 1000, 0, 2, -7, 1431655766, 5}},
-      {"mostly redrawn", {1431655766, (1 << 30) + 1, 1431655766}},
-  };
-  for (const TBatchCase& Case : Cases) {
-    for (const uint32_t Seed : kSeeds) {
-      TRandom Random(Seed);
-      TReference Reference(Seed);
-      for (int Round = 0; Round < 4000; ++Round) {
-        const size_t Length = static_cast<size_t>(Round % 81);
-        std::vector<int32_t> Ranges(Length);
-        for (size_t I = 0; I < Length; ++I)
-          Ranges[I] = Case.Pattern[(I + static_cast<size_t>(Round)) % Case.Pattern.size()];
-        std::vector<int32_t> Out(Length, -1);
-        Random.NextBelow(Ranges, Out);
-        for (size_t I = 0; I < Length; ++I)
-          ASSERT_EQ(Out[I], Reference.Next(Ranges[I])) << Case.Name << ", seed " << Seed << " round " << Round;
-        // Single draws in between keep the two in step or show they are not.
-        ASSERT_EQ(Random.Next(97), Reference.Next(97)) << Case.Name << ", seed " << Seed << " round " << Round;
-      }
-    }
-  }
-}
-
 // The chances as the drip styles draw them (one or two in i for i = 21
 // down to 2), with limits at and past both ends of the range, and with
 // ranges that draw nothing or redraw often, in batches of every length up
